@@ -1,0 +1,61 @@
+// The game executable. For now it runs the headless driver:
+//   game --headless --script FILE   (FILE "-" reads standard input)
+// Options: --frame-step S (default 1/60), --log LEVEL, --user-dir DIR, --data-dir DIR.
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "DemoScene.h"
+#include "engine/core/Log.h"
+#include "engine/driver/ScriptRunner.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+
+namespace {
+int usage() {
+    std::cerr << "usage: game --headless --script FILE [--frame-step S] [--log LEVEL] [--user-dir DIR]"
+                 " [--data-dir DIR]\n"
+                 "       FILE '-' reads the script from standard input; see docs/headless-driver.md\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::configureFromEnvironment();
+    bool headless = false;
+    std::string script, userDir;
+    double frameStep = 1.0 / 60.0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--headless") headless = true;
+        else if (a == "--script") script = next();
+        else if (a == "--frame-step") frameStep = std::stod(next());
+        else if (a == "--user-dir") userDir = next();
+        else if (a == "--data-dir") engine::Resources::setDataRoot(next());
+        else if (a == "--log") {
+            engine::LogLevel level;
+            if (!engine::Log::parseLevel(next(), level)) return usage();
+            engine::Log::setLevel(level);
+        } else return usage();
+    }
+    if (!headless || script.empty()) {
+        std::cerr << "The window front end is not built yet; run the headless driver instead.\n";
+        return usage();
+    }
+
+    engine::World world(engine::WorldConfig{userDir});
+    demo::registerDemoScene(world);
+    engine::ScriptRunner runner(world, std::cout, std::cerr);
+    runner.setFrameStep(frameStep);
+
+    if (script == "-") return runner.run(std::cin, "stdin");
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "cannot open the script " << script << "\n";
+        return 2;
+    }
+    return runner.run(in, script);
+}

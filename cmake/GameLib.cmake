@@ -1,0 +1,12 @@
+# The game's own code, one library laid out by subsystem.
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/core/*.cpp
+  ${CMAKE_SOURCE_DIR}/battle/*.cpp
+  ${CMAKE_SOURCE_DIR}/lobby/*.cpp)
+if(NOT GAME_SOURCES)
+  set(GAME_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+endif()
+add_library(game_lib STATIC ${GAME_SOURCES})
+target_include_directories(game_lib PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(game_lib PUBLIC engine platform)
+target_compile_definitions(game_lib PUBLIC GAME_DATA_DIR="${GAME_DATA_DIR}")

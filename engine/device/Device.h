@@ -1,0 +1,41 @@
+#pragma once
+// What the game asks of the device: a unique identifier (made once and kept in the user folder),
+// the platform, the app version text, the system language and the screen size. All but the
+// identifier are settings, so tests and the front end can choose them.
+
+#include <string>
+
+namespace engine {
+
+class Device {
+public:
+    explicit Device(std::string userDir);
+
+    const std::string& uniqueIdentifier();
+    const std::string& platform() const { return platform_; }
+    void setPlatform(std::string p) { platform_ = std::move(p); }
+    const std::string& appVersion() const { return appVersion_; }
+    void setAppVersion(std::string v) { appVersion_ = std::move(v); }
+    // Names such as "Korean", "English", "Japanese", "Turkish", "ChineseTraditional".
+    const std::string& systemLanguage() const { return systemLanguage_; }
+    void setSystemLanguage(std::string l) { systemLanguage_ = std::move(l); }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    const std::string& userDir() const { return userDir_; }
+
+private:
+    std::string userDir_;
+    std::string uniqueId_;
+    std::string platform_ = "Linux";
+    std::string appVersion_ = "1.0.0";
+    std::string systemLanguage_ = "English";
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
+};
+
+// The folder for files the game keeps between runs: $GAME_USER_DIR when set, otherwise
+// ~/.local/share/castle-heroes (created on demand).
+std::string defaultUserDir();
+
+}  // namespace engine

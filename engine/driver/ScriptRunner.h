@@ -1,0 +1,67 @@
+#pragma once
+// The headless driver: runs a script of commands against a world, one command a line, '#' starts
+// a comment. The commands are listed in docs/headless-driver.md. Game code adds its own commands
+// (addCommand) next to the built-in ones.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class ScriptRunner {
+public:
+    using Args = std::vector<std::string>;
+    // Returns false and fills `error` when the command fails; the script then stops with status 1.
+    using Command = std::function<bool(ScriptRunner&, const Args&, std::string& error)>;
+
+    ScriptRunner(World& world, std::ostream& out, std::ostream& err);
+
+    void addCommand(const std::string& name, Command command);
+    // Runs the whole script. 0 when every command succeeded, 1 at the first failure.
+    int run(std::istream& in, const std::string& sourceName = "script");
+    // Runs one line; false (with `error`) when it failed.
+    bool runLine(const std::string& line, std::string& error);
+    bool quitRequested() const { return quit_; }
+
+    World& world() { return world_; }
+    std::ostream& out() { return out_; }
+    void stepFrames(int frames);
+    double frameStep() const { return frameStep_; }
+    void setFrameStep(double s) { frameStep_ = s; }
+
+    // Resolves a driver path: an object found by name, then "/NAME" or "/#N" steps into children.
+    GameObject* resolve(const std::string& path) const;
+    // The node as the driver shows it; with children when `recursive`.
+    nlohmann::json describe(const GameObject& object, bool recursive) const;
+
+    // Where a touch on an object lands on the screen; front ends with a camera replace this.
+    std::function<std::optional<Vector2>(GameObject&)> screenPointOf;
+    // Delivers a touch at a screen point (the `touch X Y` command); replaced once hit testing exists.
+    std::function<void(Vector2 screen, int phase)> touchAt;
+
+private:
+    bool press(GameObject& target);
+    bool release(GameObject& target, bool click);
+
+    World& world_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Command> commands_;
+    double frameStep_ = 1.0 / 60.0;
+    bool quit_ = false;
+};
+
+// Splits a command line into words; a word in double quotes may hold spaces.
+std::vector<std::string> splitCommandLine(const std::string& line);
+
+}  // namespace engine

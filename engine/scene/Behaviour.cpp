@@ -1,0 +1,109 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+    if (World* w = worldIfAttached()) {
+        w->routines().stopOwner(this);
+        w->namedCalls().cancelAll(this);
+        w->unregisterBehaviour(this);
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && alive() && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject() || !gameObject()->activeInHierarchy()) return;
+    if (enabled) {
+        if (!awoken_) {
+            awoken_ = true;
+            awake();
+        }
+        enterActive();
+    } else {
+        leaveActive();
+    }
+}
+
+void Behaviour::onObjectActivated() {
+    if (!awoken_) {
+        awoken_ = true;
+        awake();
+    }
+    if (enabled_ && gameObject()->activeInHierarchy()) enterActive();
+}
+
+void Behaviour::onObjectDeactivated() {
+    leaveActive();
+    // Routines and pending named calls belong to an active object; they end unrun.
+    world().routines().stopOwner(this);
+    world().namedCalls().cancelAll(this);
+}
+
+void Behaviour::onRemoved() { leaveActive(); }
+
+void Behaviour::enterActive() {
+    if (activeEnabled_) return;
+    activeEnabled_ = true;
+    onEnable();
+}
+
+void Behaviour::leaveActive() {
+    if (!activeEnabled_) return;
+    activeEnabled_ = false;
+    onDisable();
+}
+
+RoutineHandle Behaviour::startRoutine(Routine routine) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || !alive()) {
+        logWarning("engine", "a routine cannot start on the inactive object '", name(), "'");
+        return {};
+    }
+    return world().routines().start(this, std::move(routine));
+}
+
+void Behaviour::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
+void Behaviour::stopAllRoutines() { world().routines().stopOwner(this); }
+bool Behaviour::routineRunning(RoutineHandle handle) const { return world().routines().isRunning(handle); }
+
+void Behaviour::bindMethod(const std::string& name, std::function<void()> fn) { methods_[name] = std::move(fn); }
+bool Behaviour::hasMethod(const std::string& name) const { return methods_.count(name) != 0; }
+
+bool Behaviour::callMethod(const std::string& name) {
+    auto it = methods_.find(name);
+    if (it == methods_.end()) return false;
+    auto fn = it->second;  // the call may rebind or remove the method
+    fn();
+    return true;
+}
+
+void Behaviour::invoke(const std::string& method, float delay) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || !alive()) {
+        logWarning("engine", "'", method, "' cannot be called later on the inactive object '", name(), "'");
+        return;
+    }
+    world().namedCalls().schedule(this, method, delay, -1);
+}
+
+void Behaviour::invokeRepeating(const std::string& method, float delay, float period) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || !alive()) {
+        logWarning("engine", "'", method, "' cannot repeat on the inactive object '", name(), "'");
+        return;
+    }
+    world().namedCalls().schedule(this, method, delay, period);
+}
+
+void Behaviour::cancelInvoke() { world().namedCalls().cancelAll(this); }
+void Behaviour::cancelInvoke(const std::string& method) { world().namedCalls().cancel(this, method); }
+bool Behaviour::isInvoking() const { return world().namedCalls().pendingAny(this); }
+bool Behaviour::isInvoking(const std::string& method) const { return world().namedCalls().pending(this, method); }
+
+}  // namespace engine

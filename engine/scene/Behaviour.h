@@ -1,0 +1,89 @@
+#pragma once
+// A component with a lifecycle, timed routines and methods callable by name.
+//
+// Lifecycle: awake once, when the object is first active in the hierarchy (at add time when it
+// already is); onEnable / onDisable on every change of "active and enabled"; start once, just
+// before the first update after it was added and is active; update, fixedUpdate and lateUpdate
+// each frame while active and enabled; onDestroy when the object or the component is destroyed.
+// Calls run in the order the behaviours were added.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+struct PointerEvent;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timed routines owned by this behaviour.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    bool routineRunning(RoutineHandle handle) const;
+
+    // Methods callable by name: named calls, animation events and messages find them here.
+    void bindMethod(const std::string& name, std::function<void()> fn);
+    bool hasMethod(const std::string& name) const;
+    bool callMethod(const std::string& name);
+
+    // Delayed and repeating calls by method name, in game time.
+    void invoke(const std::string& method, float delay);
+    void invokeRepeating(const std::string& method, float delay, float period);
+    void cancelInvoke();
+    void cancelInvoke(const std::string& method);
+    bool isInvoking() const;
+    bool isInvoking(const std::string& method) const;
+
+    // Lifecycle callbacks; the world and the object call them.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    // App events, sent to every behaviour of the loaded scenes.
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+    // Pointer callbacks of an object that takes touches (press, release, click on release over it).
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+
+    bool started() const { return started_; }
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class World;
+    friend class GameObject;
+    void onObjectActivated() override;
+    void onObjectDeactivated() override;
+    void onRemoved() override;
+    void enterActive();
+    void leaveActive();
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool activeEnabled_ = false;  // last state reported through onEnable/onDisable
+    bool destroyed_ = false;
+    size_t registryIndex_ = 0;
+    std::map<std::string, std::function<void()>> methods_;
+};
+
+}  // namespace engine

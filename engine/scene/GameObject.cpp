@@ -1,0 +1,254 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components first, newest first, then children: a component may still look at its object.
+    while (!components_.empty()) components_.pop_back();
+    children_.clear();
+}
+
+std::unique_ptr<GameObject> GameObject::createDetached(World& world, std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(world, std::move(name)));
+}
+
+bool GameObject::attachedToScene() const { return scene_ != nullptr; }
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::propagateActive(bool parentActive) {
+    bool should = activeSelf_ && parentActive && attachedToScene() && alive();
+    if (should == activeInHierarchy_) return;
+    if (should) {
+        // Parent first: a child's awake may look up its parent's components.
+        activeInHierarchy_ = true;
+        std::vector<Component*> comps;
+        for (auto& c : components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!activeInHierarchy_) return;  // a callback switched the object off again
+            if (c->alive()) c->onObjectActivated();
+        }
+        std::vector<GameObject*> kids;
+        for (auto& ch : children_) kids.push_back(ch.get());
+        for (GameObject* ch : kids) {
+            if (!activeInHierarchy_) return;
+            if (ch->parent_ == this) ch->propagateActive(true);
+        }
+    } else {
+        // Children first, then this object's components.
+        std::vector<GameObject*> kids;
+        for (auto& ch : children_) kids.push_back(ch.get());
+        for (GameObject* ch : kids)
+            if (ch->parent_ == this) ch->propagateActive(false);
+        activeInHierarchy_ = false;
+        std::vector<Component*> comps;
+        for (auto& c : components_) comps.push_back(c.get());
+        for (Component* c : comps) c->onObjectDeactivated();
+    }
+}
+
+GameObject* GameObject::child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (auto& ch : children_)
+        if (ch->name_ == name) return ch.get();
+    return nullptr;
+}
+
+GameObject* GameObject::find(const std::string& path) const {
+    const GameObject* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!seg.empty()) cur = cur->findChild(seg);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+int GameObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    if (!parent_ && !scene_) return 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    if (!parent_ && !scene_) return;
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    int cur = siblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (cur == index) return;
+    auto self = std::move(list[cur]);
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+void GameObject::setAsLastSibling() {
+    if (!parent_ && !scene_) return;
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    setSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+bool GameObject::isChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void GameObject::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& ch : children_) ch->setSceneRecursive(scene);
+}
+
+std::unique_ptr<GameObject> GameObject::detach() {
+    std::unique_ptr<GameObject> self;
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == this) {
+                self = std::move(*it);
+                list.erase(it);
+                return;
+            }
+        }
+    };
+    if (parent_) take(parent_->children_);
+    else if (scene_) take(scene_->roots_);
+    parent_ = nullptr;
+    return self;
+}
+
+void GameObject::attachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index) {
+    parent_ = parent;
+    setSceneRecursive(scene);
+    auto& list = parent ? parent->children_ : scene->roots_;
+    if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(self));
+    else list.insert(list.begin() + index, std::move(self));
+}
+
+void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_ && (newParent || scene_)) return;
+    if (newParent && newParent->isChildOf(this)) {
+        logError("engine", "cannot move '", name_, "' under its own child '", newParent->name_, "'");
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    std::unique_ptr<GameObject> self = detach();
+    if (!self) {
+        logError("engine", "'", name_, "' has no owner and cannot be moved; attach it with World::adopt");
+        return;
+    }
+    Scene* scene = newParent ? newParent->scene_ : (scene_ ? scene_ : world_->activeScene());
+    attachTo(newParent, scene, std::move(self));
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return std::fabs(b) < kEpsilon ? a : a / b; };
+        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
+    if (!child) return nullptr;
+    GameObject* raw = child.get();
+    raw->attachTo(this, scene_, std::move(child));
+    raw->propagateActive(activeInHierarchy_);
+    return raw;
+}
+
+Vector3 GameObject::lossyScale() const {
+    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Quaternion GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::setRotation(Quaternion q) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+Vector3 GameObject::transformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::scale(lossyScale(), local);
+}
+
+Vector3 GameObject::inverseTransformPoint(Vector3 world) const {
+    Vector3 d = rotation().inverse() * (world - position());
+    Vector3 s = lossyScale();
+    auto div = [](float a, float b) { return std::fabs(b) < kEpsilon ? a : a / b; };
+    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+Vector3 GameObject::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+
+void GameObject::lookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 d = target - position();
+    if (d.sqrMagnitude() < kEpsilon * kEpsilon) return;
+    setRotation(Quaternion::lookRotation(d, worldUp));
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    raw->world_ = world_;
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->registerBehaviour(b);
+    if (activeInHierarchy_) raw->onObjectActivated();
+    return raw;
+}
+
+bool GameObject::sendMessage(const std::string& method) {
+    std::vector<Weak<Behaviour>> targets;
+    for (auto& c : components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->hasMethod(method)) targets.push_back(b);
+    bool any = false;
+    for (auto& w : targets)
+        if (Behaviour* b = w.get()) any = b->callMethod(method) || any;
+    return any;
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+void GameObject::markDestroyedRecursive() {
+    markDestroyRequested();
+    for (auto& c : components_) c->markDestroyRequested();
+    for (auto& ch : children_) ch->markDestroyedRecursive();
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// A scene object: name, tag, layer, activation, an ordered list of children it owns, a transform
+// and its components.
+//
+// Children are owned by their parent; roots by their scene. Lookups by index, name and path see
+// inactive children too. A destroyed object leaves its parent and goes inactive at once; its
+// memory is freed at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+    Scene* scene() const { return scene_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t index) const;
+    // First direct child of that name, active or not.
+    GameObject* findChild(const std::string& name) const;
+    // "A/B/C" one segment at a time from this object; "" is this object.
+    GameObject* find(const std::string& path) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+    bool isChildOf(const GameObject* ancestor) const;
+    // Moves this object under `parent` (nullptr: a root of its scene). With worldPositionStays
+    // the world position, rotation and scale are kept; otherwise the local values are.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    // Takes ownership of a detached object as the last child.
+    GameObject* addChild(std::unique_ptr<GameObject> child);
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+
+    // Transform.
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    Vector3 position() const;
+    void setPosition(Vector3 p);
+    Quaternion rotation() const;
+    void setRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
+    Vector3 lossyScale() const;
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void translate(Vector3 delta) { setPosition(position() + delta); }
+    void lookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+
+    // Components.
+    template <class T, class... Args>
+    T* addComponent(Args&&... args);
+    Component* addComponent(std::unique_ptr<Component> component);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named method on every behaviour of this object that has it; true if one did.
+    bool sendMessage(const std::string& method);
+    // Path from the scene root, for messages and the driver ("Canvas/Panel/Button").
+    std::string path() const;
+
+    // Creates an object that belongs to no scene yet (inactive in hierarchy until attached).
+    static std::unique_ptr<GameObject> createDetached(World& world, std::string name);
+
+private:
+    friend class World;
+    friend class Scene;
+    GameObject(World& world, std::string name);
+    void propagateActive(bool parentActive);
+    void setSceneRecursive(Scene* scene);
+    std::unique_ptr<GameObject> detach();
+    void attachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index = -1);
+    void markDestroyedRecursive();
+    bool attachedToScene() const;
+
+    World* world_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_ = Vector3::one();
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- templates --------------------------------------------------------------------------------
+
+template <class T, class... Args>
+T* GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    addComponent(std::unique_ptr<Component>(std::move(c)));
+    return raw;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (c->alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (c->alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (auto& ch : children_)
+        for (T* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_ ? owner_->getComponent<T>() : nullptr;
+}
+
+}  // namespace engine

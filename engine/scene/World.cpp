@@ -1,0 +1,352 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World::World(WorldConfig config)
+    : device_(config.userDir.empty() ? defaultUserDir() : config.userDir),
+      preferences_(device_.userDir() + "/preferences.json"),
+      routines_(*this),
+      namedCalls_(*this),
+      clock_(std::make_unique<FixedClock>()),
+      active_(std::make_unique<Scene>(*this, "Untitled")),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+
+World::~World() {
+    // Objects go first, while the runners they unregister from still exist.
+    active_.reset();
+    persistent_.reset();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    services_.clear();
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    return adopt(GameObject::createDetached(*this, std::move(name)), parent);
+}
+
+GameObject* World::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    if (!object) return nullptr;
+    GameObject* raw = object.get();
+    if (parent) return parent->addChild(std::move(object));
+    raw->attachTo(nullptr, active_.get(), std::move(object));
+    raw->propagateActive(true);
+    return raw;
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || !object->alive()) return;
+    object->markDestroyedRecursive();
+    object->propagateActive(false);
+    std::unique_ptr<GameObject> owned = object->detach();
+    object->scene_ = nullptr;
+    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void World::destroy(Component* component) {
+    if (!component || !component->alive()) return;
+    GameObject* owner = component->gameObject();
+    component->markDestroyRequested();
+    component->onRemoved();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        routines_.stopOwner(b);
+        namedCalls_.cancelAll(b);
+    }
+    if (!owner) return;
+    auto& list = owner->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == component) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::dontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->alive()) return;
+    GameObject* root = object->root();
+    if (root->scene_ == persistent_.get()) return;
+    std::unique_ptr<GameObject> owned = root->detach();
+    if (!owned) return;
+    root->attachTo(nullptr, persistent_.get(), std::move(owned));
+}
+
+namespace {
+void searchByName(GameObject& o, const std::string& name, GameObject*& firstActive, GameObject*& firstAny) {
+    if (firstActive) return;
+    if (o.name() == name && o.alive()) {
+        if (!firstAny) firstAny = &o;
+        if (o.activeInHierarchy()) {
+            firstActive = &o;
+            return;
+        }
+    }
+    for (auto& ch : o.children()) searchByName(*ch, name, firstActive, firstAny);
+}
+}  // namespace
+
+GameObject* World::find(const std::string& name) const {
+    GameObject* firstActive = nullptr;
+    GameObject* firstAny = nullptr;
+    forEachRoot([&](GameObject& r) { searchByName(r, name, firstActive, firstAny); });
+    return firstActive ? firstActive : firstAny;
+}
+
+GameObject* World::findPath(const std::string& path) const {
+    size_t slash = path.find('/');
+    GameObject* cur = find(path.substr(0, slash));
+    while (cur && slash != std::string::npos) {
+        size_t next = path.find('/', slash + 1);
+        std::string seg = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        if (seg.size() > 1 && seg[0] == '#' && std::all_of(seg.begin() + 1, seg.end(), ::isdigit))
+            cur = cur->child(static_cast<size_t>(std::stoul(seg.substr(1))));
+        else if (!seg.empty())
+            cur = cur->findChild(seg);
+        slash = next;
+    }
+    return cur;
+}
+
+void World::forEachRoot(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> roots;
+    for (auto* s : {active_.get(), persistent_.get()})
+        if (s)
+            for (auto& r : s->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots)
+        if (r->alive()) fn(*r);
+}
+
+// ---- scenes -----------------------------------------------------------------------------------
+
+void World::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void World::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        logError("engine", "there is no scene named '", name, "'");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+std::shared_ptr<AsyncLoad> World::loadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->scene = name;
+    if (!hasScene(name)) {
+        logError("engine", "there is no scene named '", name, "'");
+        load->isDone = true;
+        return load;
+    }
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+void World::applySceneLoad() {
+    std::string name = pendingLoad_;
+    pendingLoad_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) destroy(r);
+    flushDestroyed();
+    active_ = std::make_unique<Scene>(*this, name);
+    auto it = builders_.find(name);
+    if (it != builders_.end()) it->second(*this, *active_);
+    for (auto& load : asyncLoads_) {
+        if (load->scene == name && load->progress >= 0.9f && load->allowSceneActivation) {
+            load->progress = 1.0f;
+            load->isDone = true;
+        }
+    }
+    asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(),
+                                     [](const std::shared_ptr<AsyncLoad>& l) { return l->isDone; }),
+                      asyncLoads_.end());
+}
+
+// ---- behaviours -------------------------------------------------------------------------------
+
+void World::registerBehaviour(Behaviour* b) {
+    b->registryIndex_ = behaviours_.size();
+    behaviours_.push_back(b);
+}
+
+void World::unregisterBehaviour(Behaviour* b) {
+    if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b) {
+        behaviours_[b->registryIndex_] = nullptr;
+        ++nullBehaviours_;
+    }
+}
+
+size_t World::behaviourCount() const { return behaviours_.size() - nullBehaviours_; }
+
+void World::compactBehaviours() {
+    if (nullBehaviours_ == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[out] = behaviours_[i];
+        behaviours_[out]->registryIndex_ = out;
+        ++out;
+    }
+    behaviours_.resize(out);
+    nullBehaviours_ = 0;
+}
+
+void World::runStarts() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void World::flushDestroyed() {
+    // onDestroy may destroy more; keep going until nothing is left.
+    while (!graveyard_.empty() || !componentGraveyard_.empty()) {
+        auto objects = std::move(graveyard_);
+        auto comps = std::move(componentGraveyard_);
+        graveyard_.clear();
+        componentGraveyard_.clear();
+        std::function<void(GameObject&)> notify = [&](GameObject& o) {
+            for (auto& ch : o.children_) notify(*ch);
+            for (auto& c : o.components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
+                    b->destroyed_ = true;
+                    b->onDestroy();
+                }
+        };
+        for (auto& o : objects) notify(*o);
+        for (auto& c : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
+                b->destroyed_ = true;
+                b->onDestroy();
+            }
+        objects.clear();
+        comps.clear();
+    }
+}
+
+// ---- hooks and services -----------------------------------------------------------------------
+
+int World::addHook(Phase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::removeHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+
+void World::runHooks(Phase phase) {
+    std::vector<std::function<void()>> fns;
+    for (auto& h : hooks_)
+        if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& f : fns) f();
+}
+
+// ---- app events -------------------------------------------------------------------------------
+
+void World::sendApplicationPause(bool paused) {
+    std::vector<Weak<Behaviour>> targets;
+    for (Behaviour* b : behaviours_)
+        if (b && b->gameObject() && b->gameObject()->activeInHierarchy()) targets.push_back(b);
+    for (auto& w : targets)
+        if (Behaviour* b = w.get()) b->onApplicationPause(paused);
+}
+
+void World::sendApplicationQuit() {
+    std::vector<Weak<Behaviour>> targets;
+    for (Behaviour* b : behaviours_)
+        if (b) targets.push_back(b);
+    for (auto& w : targets)
+        if (Behaviour* b = w.get()) b->onApplicationQuit();
+    quitRequested_ = true;
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void World::step(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    Time& t = time_;
+    double scaled = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    t.unscaledDeltaTime = static_cast<float>(realSeconds);
+    t.deltaTime = static_cast<float>(scaled);
+    t.time += scaled;
+    t.unscaledTime += realSeconds;
+    ++t.frameCount;
+
+    for (auto& load : asyncLoads_) {
+        if (load->isDone) continue;
+        if (load->progress < 0.9f) load->progress = std::min(0.9f, load->progress + 0.3f);
+        else if (load->allowSceneActivation && pendingLoad_.empty()) pendingLoad_ = load->scene;
+    }
+
+    runStarts();
+
+    if (t.fixedDeltaTime > 0 && t.timeScale > 0) {
+        fixedAccumulator_ += scaled;
+        int steps = 0;
+        while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < 8) {
+            t.inFixedStep = true;
+            t.fixedTime += t.fixedDeltaTime;
+            size_t n = behaviours_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Behaviour* b = behaviours_[i];
+                if (!b || !b->isActiveAndEnabled()) continue;
+                if (!b->started_) {
+                    b->started_ = true;
+                    b->start();
+                }
+                if (b->isActiveAndEnabled()) b->fixedUpdate();
+            }
+            runHooks(Phase::FixedStep);
+            t.inFixedStep = false;
+            fixedAccumulator_ -= t.fixedDeltaTime;
+            ++steps;
+        }
+        // A long stall drops the steps it could not catch up instead of spiralling.
+        if (steps == 8) fixedAccumulator_ = 0;
+    }
+
+    runStarts();
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (!b || !b->isActiveAndEnabled()) continue;
+            if (!b->started_) {
+                b->started_ = true;
+                b->start();
+                if (!b->isActiveAndEnabled()) continue;
+            }
+            b->update();
+        }
+    }
+    routines_.step();
+    namedCalls_.step();
+    runHooks(Phase::AfterUpdate);
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+        }
+    }
+    runHooks(Phase::LateFrame);
+
+    if (!pendingLoad_.empty()) applySceneLoad();
+    flushDestroyed();
+    compactBehaviours();
+    input_.endFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#pragma once
+// The world: the loaded scenes, the clocks, the behaviours' frame loop, routines and named calls,
+// input, device and preferences. Nothing here is global; tests can build several worlds.
+//
+// Order of one frame (step):
+//   clocks -> background scene loads -> starts -> fixed steps (fixedUpdate, then FixedStep hooks
+//   such as physics) -> starts -> update -> routines -> named calls -> AfterUpdate hooks
+//   (animators, tweens) -> lateUpdate -> LateFrame hooks -> scene load -> destroy flush -> input
+//   edges cleared.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/NamedCalls.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+struct WorldConfig {
+    std::string userDir;  // empty: defaultUserDir()
+};
+
+// Progress of a scene loaded in the background. Progress runs 0..0.9 and holds at 0.9 until
+// activation is allowed; then the scene loads at the end of that frame and isDone turns true.
+struct AsyncLoad {
+    std::string scene;
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+};
+
+using SceneBuilder = std::function<void(World&, Scene&)>;
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Device& device() { return device_; }
+    Preferences& preferences() { return preferences_; }
+    RoutineRunner& routines() { return routines_; }
+    NamedCallRunner& namedCalls() { return namedCalls_; }
+
+    // Objects.
+    // A new active object as a root of the active scene, or as the last child of `parent`.
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Attaches a detached object (from a template) to the active scene or under `parent`.
+    GameObject* adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+    // Keeps a root object (moved to the root if needed) across scene loads.
+    void dontDestroyOnLoad(GameObject* object);
+    // An active object of that name when there is one, otherwise an inactive one; nullptr if none.
+    GameObject* find(const std::string& name) const;
+    // Driver paths: "Name", "Name/Child", "Name/#3".
+    GameObject* findPath(const std::string& path) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // Visits every root of the loaded scenes (the active scene first).
+    void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+
+    // Scenes.
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }
+    // Loads at the end of the current frame; the code after the call still runs.
+    void loadScene(const std::string& name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
+    bool loadPending() const { return !pendingLoad_.empty(); }
+
+    // The frame loop.
+    void step(double realSeconds);
+    void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+    Clock& clock() { return *clock_; }
+    void stepClock() { step(clock_->nextFrameSeconds()); }
+
+    // Engine subsystems plug into the frame here; hooks of a phase run in the order added.
+    enum class Phase { FixedStep, AfterUpdate, LateFrame };
+    int addHook(Phase phase, std::function<void()> fn);
+    void removeHook(int id);
+
+    // One instance per world of an engine subsystem (physics, tweens, audio, ...), made on first
+    // use with a constructor taking World&.
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
+
+    // App events.
+    void sendApplicationPause(bool paused);
+    void sendApplicationQuit();
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Bookkeeping used by components.
+    void registerBehaviour(Behaviour* b);
+    void unregisterBehaviour(Behaviour* b);
+    size_t behaviourCount() const;
+    size_t pendingDestroyCount() const { return graveyard_.size() + componentGraveyard_.size(); }
+
+private:
+    void runStarts();
+    void applySceneLoad();
+    void flushDestroyed();
+    void compactBehaviours();
+    void runHooks(Phase phase);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Device device_;
+    Preferences preferences_;
+    RoutineRunner routines_;
+    NamedCallRunner namedCalls_;
+    std::unique_ptr<Clock> clock_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::map<std::string, SceneBuilder> builders_;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+
+    std::vector<Behaviour*> behaviours_;
+    size_t nullBehaviours_ = 0;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    bool quitRequested_ = false;
+    double fixedAccumulator_ = 0;
+};
+
+// ---- templates --------------------------------------------------------------------------------
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    forEachRoot([&](GameObject& root) {
+        if (!found) found = root.getComponentInChildren<T>(includeInactive);
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    forEachRoot([&](GameObject& root) {
+        for (T* t : root.getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    });
+    return out;
+}
+
+template <class T>
+T& World::service() {
+    if (T* t = findService<T>()) return *t;
+    auto p = std::make_shared<T>(*this);
+    T* raw = p.get();
+    services_.emplace_back(std::type_index(typeid(T)), std::shared_ptr<void>(p));
+    return *raw;
+}
+
+template <class T>
+T* World::findService() const {
+    for (auto& [type, ptr] : services_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
+    return nullptr;
+}
+
+}  // namespace engine

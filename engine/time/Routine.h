@@ -1,0 +1,169 @@
+#pragma once
+// Timed routines: C++20 coroutines that belong to a behaviour.
+//
+//   engine::Routine Blink(float t) {
+//       co_await engine::wait::seconds(t);       // game seconds
+//       co_await engine::wait::realSeconds(1);   // real seconds
+//       co_await engine::wait::nextFrame();
+//       co_await engine::wait::until([&] { return ready; });
+//       co_await Other();                        // runs Other to its end first
+//   }
+//   startRoutine(Blink(0.5f));
+//
+// A routine starts at once and runs to its first wait. Waiting routines are resumed once per
+// frame, after the behaviours' updates. A routine ends unrun when its behaviour's object is
+// deactivated or destroyed, or when it is stopped by handle.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Behaviour;
+class World;
+
+namespace detail {
+struct RoutineEntry;
+}
+
+class Routine {
+public:
+    struct promise_type {
+        std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
+        detail::RoutineEntry* entry = nullptr;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+
+    Handle release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
+    bool valid() const { return static_cast<bool>(h_); }
+
+    // Awaiting a routine runs it inside the awaiting one, to its end.
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle h_;
+};
+
+namespace detail {
+
+enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
+
+struct RoutineEntry {
+    uint64_t id = 0;
+    Weak<Behaviour> owner;
+    const Object* ownerRaw = nullptr;  // identity for stop-by-owner while the owner dies
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;      // the innermost routine that is waiting
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    uint64_t readyFrame = 0;
+    std::function<bool()> predicate;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+};
+
+// The entry whose routine is being resumed; awaitables record their wait on it.
+RoutineEntry*& currentEntry();
+
+}  // namespace detail
+
+struct RoutineHandle {
+    uint64_t id = 0;
+    bool valid() const { return id != 0; }
+};
+
+namespace wait {
+
+struct Seconds {
+    double seconds;
+    bool real;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct Until {
+    std::function<bool()> predicate;
+    bool await_ready() const { return predicate && predicate(); }
+    void await_suspend(std::coroutine_handle<>) noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline Seconds seconds(double s) { return {s, false}; }
+inline Seconds realSeconds(double s) { return {s, true}; }
+inline NextFrame nextFrame() { return {}; }
+inline Until until(std::function<bool()> p) { return {std::move(p)}; }
+
+}  // namespace wait
+
+// Runs every routine of one world.
+class RoutineRunner {
+public:
+    explicit RoutineRunner(World& world) : world_(world) {}
+    ~RoutineRunner();
+
+    RoutineHandle start(Behaviour* owner, Routine routine);
+    void stop(RoutineHandle handle);
+    void stopOwner(const Behaviour* owner);
+    bool isRunning(RoutineHandle handle) const;
+    // Resumes the routines whose wait is over. Routines started during the pass wait for the next.
+    void step();
+    size_t count() const;
+
+private:
+    void resume(detail::RoutineEntry& e);
+    void destroyEntry(detail::RoutineEntry& e);
+    void compact();
+
+    World& world_;
+    std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;
+};
+
+}  // namespace engine
