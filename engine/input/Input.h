@@ -35,9 +35,13 @@ public:
     Vector2 pressPosition() const { return pressPosition_; }
     bool backKeyDown() const { return backKeyDown_; }
     const std::string& inputString() const { return inputString_; }
+    // Set by the widget layer when the current touch is over a widget that takes touches, so
+    // world touch handling can ignore it.
+    bool pointerOverWidget() const { return overWidget_; }
+    void setPointerOverWidget(bool over) { overWidget_ = over; }
 
 private:
-    bool down_ = false, held_ = false, up_ = false, backKeyDown_ = false;
+    bool down_ = false, held_ = false, up_ = false, backKeyDown_ = false, overWidget_ = false;
     Vector2 position_, pressPosition_;
     std::string inputString_;
 };

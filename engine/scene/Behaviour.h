@@ -17,6 +17,7 @@
 namespace engine {
 
 struct PointerEvent;
+class Collider;
 
 class Behaviour : public Component {
 public:
@@ -62,6 +63,11 @@ public:
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onPointerClick(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
+    virtual void onEndDrag(const PointerEvent&) {}
+    // Trigger callbacks, from the physics step, on the behaviours of both objects.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
 
     bool started() const { return started_; }
 
