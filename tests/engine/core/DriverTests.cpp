@@ -1,0 +1,79 @@
+// The headless driver, in-process and through the real executable.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/driver/ScriptRunner.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Clicker : Behaviour {
+    int clicks = 0;
+    void onPointerClick(const PointerEvent&) override { ++clicks; }
+};
+
+int runScript(World& world, const std::string& script, std::string& out, std::string& err) {
+    std::ostringstream o, e;
+    ScriptRunner runner(world, o, e);
+    std::istringstream in(script);
+    int rc = runner.run(in, "test");
+    out = o.str();
+    err = e.str();
+    return rc;
+}
+
+}  // namespace
+
+TEST(HeadlessDriver, PathsTapsAndExpectations) {
+    TestWorld w;
+    w->registerScene("Field", [](World& world, Scene&) {
+        GameObject* ground = world.createObject("CharacterBackGround");
+        for (int i = 0; i < 3; ++i) world.createObject("Tile", ground)->addComponent<Clicker>();
+    });
+    std::string out, err;
+    int rc = runScript(*w,
+                       "scene Field\n"
+                       "tap CharacterBackGround/#2   # the third tile\n"
+                       "expect CharacterBackGround childCount == 3\n"
+                       "expect CharacterBackGround/#9 exists == false\n"
+                       "dump CharacterBackGround/#0\n",
+                       out, err);
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_EQ(w->find("CharacterBackGround")->child(2)->getComponent<Clicker>()->clicks, 1);
+    EXPECT_EQ(w->find("CharacterBackGround")->child(0)->getComponent<Clicker>()->clicks, 0);
+    EXPECT_NE(out.find("\"name\":\"Tile\""), std::string::npos);
+
+    rc = runScript(*w, "expect CharacterBackGround childCount == 4\nframes 1\n", out, err);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("test:1: expect failed"), std::string::npos) << err;
+
+    rc = runScript(*w, "bogus\n", out, err);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("unknown command 'bogus'"), std::string::npos);
+}
+
+TEST(HeadlessDriver, TheGameRunsTheDemoScriptFromStandardInput) {
+    std::string dir = testing_support::makeTempDir("game-driver");
+    std::string cmd = std::string("GAME_USER_DIR=") + dir + " " + GAME_APP_BIN + " --headless --script - <<'EOF'\n" +
+                      "scene DemoScene\n"
+                      "tap DemoButton\n"
+                      "seconds 0.9\n"
+                      "expect DemoTarget active == false\n"
+                      "seconds 0.1\n"
+                      "expect DemoTarget active == true\n"
+                      "EOF\n";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+
+    std::string failing = std::string("GAME_USER_DIR=") + dir + " " + GAME_APP_BIN +
+                          " --headless --script - 2>/dev/null <<'EOF'\n"
+                          "scene DemoScene\ntap DemoButton\nseconds 0.5\nexpect DemoTarget active == true\nEOF\n";
+    int status = std::system(failing.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::filesystem::remove_all(dir);
+}

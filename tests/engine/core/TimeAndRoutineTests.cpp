@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Runner : Behaviour {
+    std::vector<std::string> log;
+    int fixedSteps = 0;
+    void fixedUpdate() override { ++fixedSteps; }
+
+    Routine waitGame(double s) {
+        co_await wait::seconds(s);
+        log.push_back("game");
+    }
+    Routine waitReal(double s) {
+        co_await wait::realSeconds(s);
+        log.push_back("real");
+    }
+    Routine inner() {
+        log.push_back("inner-begin");
+        co_await wait::nextFrame();
+        log.push_back("inner-end");
+    }
+    Routine outer() {
+        log.push_back("outer-begin");
+        co_await inner();
+        log.push_back("outer-end");
+    }
+    bool flag = false;
+    Routine waitFlag() {
+        co_await wait::until([this] { return flag; });
+        log.push_back("flag");
+    }
+    // Waits, does its step and starts a fresh copy of itself, like the wave countdown.
+    int ticks = 0;
+    Routine tick() {
+        co_await wait::seconds(1);
+        ++ticks;
+        startRoutine(tick());
+    }
+};
+
+}  // namespace
+
+TEST(Time, GameTimeFollowsTheScaleAndFixedStepsStopAtScaleZero) {
+    TestWorld w;
+    auto* r = w->createObject("R")->addComponent<Runner>();
+    w->time().timeScale = 2;
+    w.frames(60);  // one real second
+    EXPECT_NEAR(w->time().time, 2.0, 1e-9);
+    EXPECT_NEAR(w->time().unscaledTime, 1.0, 1e-9);
+    EXPECT_EQ(r->fixedSteps, 100);  // 0.02 game seconds a step
+
+    w->time().timeScale = 0;
+    w.frames(30);
+    EXPECT_EQ(r->fixedSteps, 100);
+    EXPECT_NEAR(w->time().time, 2.0, 1e-9);
+
+    // The battle's rule: step = 0.02 x speed keeps 50 steps per real second.
+    w->time().timeScale = 4;
+    w->time().fixedDeltaTime = 0.08f;
+    w.frames(60);
+    EXPECT_NEAR(r->fixedSteps, 150, 1);
+}
+
+TEST(Routines, WaitOnTheirOwnClock) {
+    TestWorld w;
+    auto* r = w->createObject("R")->addComponent<Runner>();
+    w->time().timeScale = 2;
+    r->startRoutine(r->waitGame(2));
+    r->startRoutine(r->waitReal(2));
+    w.frames(59);
+    EXPECT_TRUE(r->log.empty());
+    w.frames(1);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"game"}));
+    w.frames(60);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"game", "real"}));
+}
+
+TEST(Routines, NestedRoutinesRunToTheirEndAndConditionsAreChecked) {
+    TestWorld w;
+    auto* r = w->createObject("R")->addComponent<Runner>();
+    r->startRoutine(r->outer());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"outer-begin", "inner-begin"}));
+    w.frames(1);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
+
+    r->log.clear();
+    r->startRoutine(r->waitFlag());
+    w.frames(5);
+    EXPECT_TRUE(r->log.empty());
+    r->flag = true;
+    w.frames(1);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"flag"}));
+}
+
+TEST(Routines, StopByHandleAndEndUnrunWhenTheOwnerIsDeactivatedOrDestroyed) {
+    TestWorld w;
+    GameObject* o = w->createObject("R");
+    auto* r = o->addComponent<Runner>();
+    RoutineHandle h = r->startRoutine(r->waitGame(0.5));
+    EXPECT_TRUE(r->routineRunning(h));
+    r->stopRoutine(h);
+    EXPECT_FALSE(r->routineRunning(h));
+
+    r->startRoutine(r->waitGame(0.5));
+    o->setActive(false);
+    o->setActive(true);
+    w.frames(60);
+    EXPECT_TRUE(r->log.empty());
+    EXPECT_EQ(w->routines().count(), 0u);
+
+    r->startRoutine(r->waitGame(0.5));
+    w->destroy(o);
+    w.frames(60);
+    EXPECT_EQ(w->routines().count(), 0u);
+
+    // Starting on an inactive object is refused.
+    GameObject* idle = w->createObject("Idle");
+    auto* r2 = idle->addComponent<Runner>();
+    idle->setActive(false);
+    EXPECT_FALSE(r2->startRoutine(r2->waitGame(1)).valid());
+}
+
+TEST(Routines, ASelfRestartingRoutineRunsForHoursWithoutGrowth) {
+    TestWorld w;
+    auto* r = w->createObject("R")->addComponent<Runner>();
+    r->startRoutine(r->tick());
+    w.frames(60);
+    size_t objects = Object::liveCount();
+    w.frames(4 * 3600 * 3, 0.25);  // three hours of quarter-second frames
+    EXPECT_GE(r->ticks, 10800);
+    EXPECT_EQ(w->routines().count(), 1u);
+    EXPECT_EQ(Object::liveCount(), objects);
+}
+
+namespace {
+struct Caller : Behaviour {
+    std::vector<std::string> calls;
+    Caller() {
+        for (const char* n : {"A", "B", "Tick"}) bindMethod(n, [this, n] { calls.push_back(n); });
+    }
+};
+}  // namespace
+
+TEST(NamedCalls, DelayedAndRepeatingCallsFireInDueOrderAndCancelByName) {
+    TestWorld w;
+    auto* c = w->createObject("C")->addComponent<Caller>();
+    c->invoke("B", 0.5f);
+    c->invoke("A", 0.25f);
+    c->invokeRepeating("Tick", 0.1f, 0.2f);
+    EXPECT_TRUE(c->isInvoking("A"));
+    EXPECT_FALSE(c->isInvoking("Missing"));
+    w.frames(36);  // 0.6 s
+    // B and the third tick are both due at 0.5 s; B was scheduled first.
+    EXPECT_EQ(c->calls, (std::vector<std::string>{"Tick", "A", "Tick", "B", "Tick"}));
+    c->cancelInvoke("Tick");
+    EXPECT_FALSE(c->isInvoking("Tick"));
+    EXPECT_FALSE(c->isInvoking());
+    w.frames(60);
+    EXPECT_EQ(c->calls.size(), 5u);
+}
+
+TEST(NamedCalls, EndWithTheirOwnersActivationButNotWithTheObjectTheyActOn) {
+    TestWorld w;
+    GameObject* pooled = w->createObject("Effect");
+    auto* effect = pooled->addComponent<Caller>();
+    effect->invoke("A", 1);
+    pooled->setActive(false);  // parked
+    pooled->setActive(true);   // handed out again
+    w.frames(90);
+    EXPECT_TRUE(effect->calls.empty());
+
+    // A controller's own call about another object keeps running while that object is inactive.
+    struct Controller : Behaviour {
+        Weak<GameObject> target;
+        Controller() {
+            bindMethod("Show", [this] {
+                if (GameObject* t = target.get()) t->setActive(true);
+            });
+        }
+    };
+    auto* ctl = w->createObject("Script")->addComponent<Controller>();
+    ctl->target = pooled;
+    pooled->setActive(false);
+    ctl->invoke("Show", 0.5f);
+    w.frames(31);
+    EXPECT_TRUE(pooled->activeSelf());
+}
