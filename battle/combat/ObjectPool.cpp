@@ -1,0 +1,88 @@
+#include "battle/combat/ObjectPool.h"
+
+#include <algorithm>
+
+#include "engine/resources/Resources.h"
+
+using engine::GameObject;
+
+GameObject* PooledObject::CreateItem(engine::World& world, GameObject* parent) {
+    auto clone = engine::Resources::build(world, poolTemplate);
+    if (!clone) {
+        engine::logError("pool", "the pool entry '", poolItemName, "' has no template '", poolTemplate, "'");
+        return nullptr;
+    }
+    clone->setName(poolItemName);
+    clone->setActive(false);
+    GameObject* raw = world.adopt(std::move(clone), parent);
+    return raw;
+}
+
+void PooledObject::Initialize(engine::World& world, GameObject* parent) {
+    for (int i = 0; i < poolCount; ++i)
+        if (GameObject* o = CreateItem(world, parent)) poolList.push_back(o);
+}
+
+bool PooledObject::Holds(const GameObject* item) const {
+    return std::any_of(poolList.begin(), poolList.end(), [&](const auto& w) { return w.get() == item; });
+}
+
+GameObject* PooledObject::PopFromPool(engine::World& world, GameObject* parent) {
+    // Parked objects that were destroyed some other way are skipped.
+    while (!poolList.empty() && !poolList.front().get()) poolList.pop_front();
+    if (poolList.empty()) {
+        GameObject* made = CreateItem(world, parent);
+        if (!made) return nullptr;
+        poolList.push_back(made);
+    }
+    GameObject* item = poolList.front().get();
+    poolList.pop_front();
+    return item;
+}
+
+void PooledObject::PushToPool(GameObject* item, GameObject* parent) {
+    // An object that is already parked keeps its one place in the queue, so no two users get it.
+    if (Holds(item)) return;
+    item->setParent(parent, true);
+    // Deactivating also ends the object's own pending routines and delayed calls (its timed
+    // return among them), so nothing from this use reaches the next one.
+    item->setActive(false);
+    poolList.push_back(item);
+}
+
+void ObjectPool::awake() {
+    for (auto& entry : objectPool) entry.Initialize(world(), gameObject());
+}
+
+PooledObject* ObjectPool::Register(const std::string& itemName, const std::string& templatePath, int count) {
+    for (auto& e : objectPool)
+        if (e.poolItemName == itemName) return &e;
+    PooledObject entry;
+    entry.poolItemName = itemName;
+    entry.poolTemplate = templatePath;
+    entry.poolCount = count;
+    objectPool.push_back(std::move(entry));
+    PooledObject& added = objectPool.back();
+    if (gameObject() && gameObject()->activeInHierarchy()) added.Initialize(world(), gameObject());
+    return &added;
+}
+
+PooledObject* ObjectPool::GetPoolItem(const std::string& itemName) {
+    for (auto& e : objectPool)
+        if (e.poolItemName == itemName) return &e;
+    engine::logWarning("pool", "There's no matched pool list. (", itemName, ")");
+    return nullptr;
+}
+
+GameObject* ObjectPool::PopFromPool(const std::string& itemName, GameObject* parent) {
+    PooledObject* entry = GetPoolItem(itemName);
+    if (!entry) return nullptr;
+    return entry->PopFromPool(world(), parent);
+}
+
+bool ObjectPool::PushToPool(const std::string& itemName, GameObject* item, GameObject* parent) {
+    PooledObject* entry = GetPoolItem(itemName);
+    if (!entry || !item) return false;
+    entry->PushToPool(item, parent ? parent : gameObject());
+    return true;
+}
