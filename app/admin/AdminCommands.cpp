@@ -1,0 +1,133 @@
+#include "app/admin/AdminCommands.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/server/Service.h"
+
+namespace admin {
+
+namespace {
+
+using platform::server::Reply;
+using platform::server::Service;
+using platform::server::ServiceConfig;
+
+constexpr const char* kUsage = R"(usage: game-admin [--db PATH] COMMAND ...
+  post-mail KIND TITLE CONTENT ITEM COUNT [DAYS] [ACCOUNT]   post to everyone (or one account); kind 0 admin
+  set-version VERSION TYPE                                   latest app version, type 1 optional, 2 forced
+  block ACCOUNT | unblock ACCOUNT                            by account stamp (inDate)
+  list-tables                                                tables and their row counts
+  insert-row TABLE JSON                                      a shared row owned by the server
+  create-board ID TABLE SCORE_COLUMN [EXTRA_COLUMN ...]      a weekly leaderboard over a table
+  add-reward ID START_RANK END_RANK ITEM COUNT               a reward range of a leaderboard
+  settle                                                     pay finished leaderboard weeks now
+The database defaults to $GAME_SERVER_DB, else ./game-server.db.
+)";
+
+int report(const Reply& r, std::ostream& out, std::ostream& err) {
+    if (!r.success) {
+        err << "failed: " << r.statusCode << " " << r.errorCode << ": " << r.message << "\n";
+        return 1;
+    }
+    if (!r.json.empty()) out << r.json.dump(2) << "\n";
+    else out << "ok\n";
+    return 0;
+}
+
+bool toInt(const std::string& s, long long& v) {
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    std::string db;
+    if (const char* env = std::getenv("GAME_SERVER_DB")) db = env;
+    if (args.size() >= 2 && args[0] == "--db") {
+        db = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (db.empty()) db = "game-server.db";
+    if (args.empty() || args[0] == "--help" || args[0] == "help") {
+        (args.empty() ? err : out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    ServiceConfig config;
+    config.databasePath = db;
+    std::string openError;
+    auto service = Service::open(config, &openError);
+    if (!service) {
+        err << "cannot open " << db << ": " << openError << "\n";
+        return 1;
+    }
+    const std::string& cmd = args[0];
+    auto need = [&](size_t lo, size_t hi) {
+        if (args.size() - 1 < lo || args.size() - 1 > hi) {
+            err << kUsage;
+            return false;
+        }
+        return true;
+    };
+    long long a = 0, b = 0, c = 0;
+    if (cmd == "post-mail") {
+        if (!need(5, 7)) return 2;
+        long long days = 7;
+        if (!toInt(args[1], a) || !toInt(args[5], b) || (args.size() > 6 && !toInt(args[6], days)) || days <= 0) {
+            err << "KIND, COUNT and DAYS are whole numbers\n";
+            return 2;
+        }
+        nlohmann::json items = nlohmann::json::array({{{"item", {{"Item", args[4]}}}, {"itemCount", b}}});
+        return report(service->adminPostMail(static_cast<int>(a), args[2], args[3], items,
+                                             args.size() > 7 ? args[7] : "", days * 86'400'000LL),
+                      out, err);
+    }
+    if (cmd == "set-version") {
+        if (!need(2, 2)) return 2;
+        return report(service->adminSetLatestVersion(args[1], args[2]), out, err);
+    }
+    if (cmd == "block" || cmd == "unblock") {
+        if (!need(1, 1)) return 2;
+        return report(service->adminSetBlocked(args[1], cmd == "block"), out, err);
+    }
+    if (cmd == "list-tables") {
+        if (!need(0, 0)) return 2;
+        return report(service->adminListTables(), out, err);
+    }
+    if (cmd == "insert-row") {
+        if (!need(2, 2)) return 2;
+        auto columns = nlohmann::json::parse(args[2], nullptr, false);
+        if (!columns.is_object()) {
+            err << "JSON must be an object of columns\n";
+            return 2;
+        }
+        return report(service->adminInsertRow(args[1], columns), out, err);
+    }
+    if (cmd == "create-board") {
+        if (args.size() < 4) {
+            err << kUsage;
+            return 2;
+        }
+        return report(service->adminCreateBoard(args[1], args[2], args[3], {args.begin() + 4, args.end()}), out, err);
+    }
+    if (cmd == "add-reward") {
+        if (!need(5, 5)) return 2;
+        if (!toInt(args[2], a) || !toInt(args[3], b) || !toInt(args[5], c)) {
+            err << "ranks and COUNT are whole numbers\n";
+            return 2;
+        }
+        return report(service->adminAddRewardRange(args[1], static_cast<int>(a), static_cast<int>(b), args[4], c), out,
+                      err);
+    }
+    if (cmd == "settle") {
+        if (!need(0, 0)) return 2;
+        return report(service->adminSettleBoards(), out, err);
+    }
+    err << "unknown command: " << cmd << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace admin

@@ -1,0 +1,132 @@
+#include "platform/save/SaveStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace platform::save {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kFormat = "castle-save/1";
+
+bool writeAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
+    std::error_code ec;
+    fs::remove(fs::path(path_.string() + ".tmp"), ec);  // left by a save that never finished
+    if (!fs::exists(path_, ec)) return;
+
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        readOnly_ = true;
+        noteError("save file " + path_.string() + " cannot be opened; saving is off so that it is not overwritten");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_object() && doc.value("format", "") == kFormat && doc.contains("entries") &&
+        doc["entries"].is_object()) {
+        entries_ = std::move(doc["entries"]);
+        return;
+    }
+    // Unreadable: keep it for inspection under a new name and start from defaults.
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    fs::path aside = path_.string() + ".corrupt-" + std::to_string(stamp);
+    for (int n = 1; fs::exists(aside, ec); ++n)  // never replace a file kept earlier
+        aside = path_.string() + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        readOnly_ = true;
+        noteError("save file " + path_.string() + " cannot be read and cannot be moved aside (" + ec.message() +
+                  "); saving is off so that it is not overwritten");
+        return;
+    }
+    keptAside_ = aside;
+    noteError("save file " + path_.string() + " cannot be read; it was kept as " + aside.string() +
+              " and the game starts from defaults");
+}
+
+void SaveStore::noteError(std::string message) const {
+    std::fprintf(stderr, "[save] %s\n", message.c_str());
+    lastError_ = std::move(message);
+}
+
+bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
+    if (readOnly_) {
+        noteError("save of \"" + key + "\" refused: the unreadable save file is still in place");
+        return false;
+    }
+    auto it = entries_.find(key);
+    bool had = it != entries_.end();
+    nlohmann::json old = had ? std::move(*it) : nlohmann::json();
+    entries_[key] = std::move(value);
+    if (writeFile()) return true;
+    if (had) entries_[key] = std::move(old);
+    else entries_.erase(key);
+    return false;
+}
+
+bool SaveStore::writeFile() {
+    std::string text = nlohmann::json{{"format", kFormat}, {"entries", entries_}}.dump();
+    fs::path tmp = path_.string() + ".tmp";
+    auto fail = [&](const std::string& what, int fd) {
+        if (fd >= 0) ::close(fd);
+        noteError("save file " + path_.string() + " was not written (" + what + "); the previous save is kept");
+        return false;
+    };
+    if (fault_ == FaultPoint::BeforeWrite) return fail("stopped before writing", -1);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(std::strerror(errno), -1);
+    if (fault_ == FaultPoint::HalfWritten) {
+        writeAll(fd, text.data(), text.size() / 2);
+        return fail("stopped half-way through writing", fd);
+    }
+    if (!writeAll(fd, text.data(), text.size())) return fail(std::strerror(errno), fd);
+    if (fault_ == FaultPoint::BeforeFlush) return fail("stopped before flushing", fd);
+    // The data reaches the disk before the rename, so the name never points at a torn file. The
+    // folder itself is not synced: after a power cut the rename may be lost, which leaves the
+    // previous complete file, and a save stays cheap enough to run on every change.
+    if (::fdatasync(fd) != 0) return fail(std::strerror(errno), fd);
+    ::close(fd);
+    if (fault_ == FaultPoint::BeforeRename) return fail("stopped before renaming", -1);
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(std::strerror(errno), -1);
+    return true;
+}
+
+bool SaveStore::deleteAll() {
+    std::error_code ec;
+    fs::remove(path_, ec);
+    if (ec) {
+        noteError("save file " + path_.string() + " could not be deleted: " + ec.message());
+        return false;
+    }
+    entries_ = nlohmann::json::object();
+    readOnly_ = false;
+    return true;
+}
+
+}  // namespace platform::save

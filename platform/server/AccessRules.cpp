@@ -1,0 +1,72 @@
+#include "platform/server/AccessRules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::server {
+
+bool isSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    auto c0 = static_cast<unsigned char>(name[0]);
+    if (!(std::isalpha(c0) || c0 == '_') || c0 > 127) return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        auto c = static_cast<unsigned char>(ch);
+        return c < 128 && (std::isalnum(c) || c == '_');
+    });
+}
+
+bool columnMatches(const std::string& pattern, const std::string& column) {
+    if (!pattern.empty() && pattern.back() == '#') {
+        std::string prefix = pattern.substr(0, pattern.size() - 1);
+        if (column.size() <= prefix.size() || column.compare(0, prefix.size(), prefix) != 0) return false;
+        return std::all_of(column.begin() + static_cast<long>(prefix.size()), column.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return pattern == column;
+}
+
+const AccessRules& AccessRules::game() {
+    // Shared rows: competition stages (held by whoever beat the top score), world bosses (hit by
+    // every fighter), the nickname counter, and the loss time a new stage holder stamps on the old
+    // holder's idle-reward row.
+    auto fightStage = [](std::string name) {
+        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}};
+    };
+    auto worldBoss = [](std::string name) {
+        return TableRule{std::move(name), true, true,
+                         {"LimitTime", "EndTime", "EndTimeCheck", "FindUserRewardCheck", "UDam#"},
+                         {"HP", "ConnectUser", "AllUser"}};
+    };
+    static const AccessRules rules({
+        TableRule{"AllData", false, true, {}, {}},
+        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}},
+        fightStage("FightStage"),
+        fightStage("FightStage_World"),
+        worldBoss("WorldBoss"),
+        worldBoss("WorldBoss_World"),
+        TableRule{"RankingTable", true, true, {}, {}},
+        TableRule{"RankingTable_World", true, true, {}, {}},
+        TableRule{"UserNumber", true, false, {}, {"UserN"}},
+    });
+    return rules;
+}
+
+TableRule AccessRules::ruleFor(const std::string& table) const {
+    for (const auto& r : rules_)
+        if (r.table == table) return r;
+    return TableRule{table, false, true, {}, {}};
+}
+
+bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const {
+    if (owner) return true;
+    return std::any_of(r.othersMayWrite.begin(), r.othersMayWrite.end(),
+                       [&](const std::string& p) { return columnMatches(p, column); });
+}
+
+bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column) const {
+    if (owner) return true;
+    return std::any_of(r.othersMayCalculate.begin(), r.othersMayCalculate.end(),
+                       [&](const std::string& p) { return columnMatches(p, column); });
+}
+
+}  // namespace platform::server

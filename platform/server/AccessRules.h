@@ -1,0 +1,39 @@
+#pragma once
+// Who may read and change the rows of each table. The service asks this one table for every
+// row operation; the client's word is never taken for ownership.
+#include <string>
+#include <vector>
+
+namespace platform::server {
+
+// Table and column names from callers must match ^[A-Za-z_][A-Za-z0-9_]{0,63}$.
+bool isSafeName(const std::string& name);
+
+// A column pattern is a full name ("TopScore") or a prefix followed by a number ("UDam#" matches UDam1, UDam27).
+bool columnMatches(const std::string& pattern, const std::string& column);
+
+struct TableRule {
+    std::string table;
+    bool publicRead = false;          // other players may read the rows
+    bool playersInsert = true;        // a signed-in player may insert rows it then owns
+    std::vector<std::string> othersMayWrite;      // columns others may set on rows they do not own
+    std::vector<std::string> othersMayCalculate;  // numeric columns others may change by server-side arithmetic
+};
+
+class AccessRules {
+public:
+    // The game's declared tables; any other safely named table is owner-only.
+    static const AccessRules& game();
+    explicit AccessRules(std::vector<TableRule> rules) : rules_(std::move(rules)) {}
+
+    TableRule ruleFor(const std::string& table) const;
+
+    bool mayRead(const TableRule& r, bool owner) const { return owner || r.publicRead; }
+    bool mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const;
+    bool mayCalculateColumn(const TableRule& r, bool owner, const std::string& column) const;
+
+private:
+    std::vector<TableRule> rules_;
+};
+
+}  // namespace platform::server

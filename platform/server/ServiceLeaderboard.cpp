@@ -1,0 +1,240 @@
+#include "platform/server/ServiceDetail.h"
+
+namespace platform::server {
+
+using nlohmann::json;
+
+namespace {
+constexpr int64_t kDayMs = 86'400'000;
+constexpr int64_t kResetHourMs = 4 * 3'600'000;
+constexpr int64_t kRankingMailLifetimeMs = 7 * kDayMs;
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+struct Board {
+    std::string table, scoreColumn;
+    std::vector<std::string> extras;
+};
+
+std::optional<Board> loadBoard(Sqlite& db, const std::string& id) {
+    auto s = db.prepare("SELECT tbl, score_column, extra_columns FROM boards WHERE board_id = ?1");
+    if (!s.bind(1, id).step()) return std::nullopt;
+    Board b{s.text(0), s.text(1), {}};
+    json extras = json::parse(s.text(2), nullptr, false);
+    if (extras.is_array())
+        for (const auto& e : extras)
+            if (e.is_string()) b.extras.push_back(e.get<std::string>());
+    return b;
+}
+
+json rankRow(const std::string& nickname, int64_t score, int64_t rank, const std::string& extra,
+             const std::string& owner) {
+    json row = json::parse(extra, nullptr, false);
+    if (!row.is_object()) row = json::object();
+    row["nickname"] = nickname;
+    row["score"] = std::to_string(score);
+    row["rank"] = std::to_string(rank);
+    row["owner_inDate"] = owner;
+    return row;
+}
+}  // namespace
+
+// Start of the week (Monday 04:00 at the configured offset) that holds `ms`.
+int64_t Service::periodStart(int64_t ms) const {
+    int64_t offset = static_cast<int64_t>(config_.leaderboardUtcOffsetMinutes) * 60'000;
+    int64_t local = ms + offset - kResetHourMs;
+    int64_t day = floorDiv(local, kDayMs);
+    int64_t weekday = ((day + 3) % 7 + 7) % 7;  // 0 = Monday (1970-01-01 was a Thursday)
+    return (day - weekday) * kDayMs + kResetHourMs - offset;
+}
+
+// Pays finished weeks once: reward mails by rank and the settlement mark commit together, so a week
+// that ended while nobody was connected is still paid at the next call.
+void Service::settleBoards() {
+    int64_t current = periodStart(now());
+    auto due = db_->prepare(
+        "SELECT DISTINCT r.board_id, r.period_ms FROM board_records r WHERE r.period_ms < ?1 AND NOT EXISTS "
+        "(SELECT 1 FROM board_settlements s WHERE s.board_id = r.board_id AND s.period_ms = r.period_ms)");
+    due.bind(1, current);
+    std::vector<std::pair<std::string, int64_t>> periods;
+    while (due.step()) periods.emplace_back(due.text(0), due.integer(1));
+    for (const auto& [board, period] : periods) {
+        Transaction tx(*db_);
+        auto ranges = db_->prepare(
+            "SELECT start_rank, end_rank, item, item_count FROM board_rewards WHERE board_id = ?1 ORDER BY position");
+        ranges.bind(1, board);
+        struct Range {
+            int64_t from, to;
+            std::string item;
+            int64_t count;
+        };
+        std::vector<Range> rs;
+        while (ranges.step()) rs.push_back({ranges.integer(0), ranges.integer(1), ranges.text(2), ranges.integer(3)});
+        auto ranked = db_->prepare(
+            "SELECT owner FROM board_records WHERE board_id = ?1 AND period_ms = ?2 AND score > 0 "
+            "ORDER BY score DESC, achieved_ms, owner");
+        ranked.bind(1, board).bind(2, period);
+        int64_t rank = 0;
+        while (ranked.step()) {
+            ++rank;
+            for (const auto& r : rs) {
+                if (rank < r.from || rank > r.to) continue;
+                json items = json::array({json{{"item", json{{"Item", r.item}}}, {"itemCount", r.count}}});
+                db_->prepare(
+                       "INSERT INTO mail(in_date, kind, target_owner, title, content, items, created_ms, expires_ms) "
+                       "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6, ?7)")
+                    .bind(1, newStamp())
+                    .bind(2, ranked.text(0))
+                    .bind(3, "Weekly ranking reward")
+                    .bind(4, "Rank " + std::to_string(rank))
+                    .bind(5, items.dump())
+                    .bind(6, now())
+                    .bind(7, now() + kRankingMailLifetimeMs)
+                    .run();
+            }
+        }
+        db_->prepare("INSERT INTO board_settlements(board_id, period_ms) VALUES (?1, ?2)").bind(1, board).bind(2, period).run();
+        tx.commit();
+    }
+}
+
+Reply Service::updateUserScore(const std::string& session, const std::string& boardId, const std::string& table,
+                               const std::string& rowInDate, const json& columns) {
+    return withCaller(session, [&](const Caller& c) -> Reply {
+        settleBoards();
+        auto board = loadBoard(*db_, boardId);
+        if (!board) return Reply::notFound("leaderboard not found");
+        if (table != board->table) return Reply::badRequest("this leaderboard ranks another table");
+        auto scoreIt = columns.is_object() ? columns.find(board->scoreColumn) : columns.end();
+        if (scoreIt == columns.end() || !scoreIt->is_number_integer() || scoreIt->get<int64_t>() < 0)
+            return Reply::badRequest("the score column must hold a whole number of at least 0");
+        int64_t score = scoreIt->get<int64_t>();
+        Transaction tx(*db_);
+        json rendered;
+        Reply written = applyUpdate(c, table, rowInDate, columns, &rendered);
+        if (!written.success) return written;
+        auto row = loadRow(table, rowInDate);
+        if (!row || row->owner != c.account) return Reply::forbidden("this row belongs to another player");
+        json extra = json::object();
+        for (const auto& col : board->extras)
+            if (row->value.contains(col)) extra[col] = row->value[col];
+        // Keep the week's best; an equal score keeps its earlier time.
+        db_->prepare(
+               "INSERT INTO board_records(board_id, period_ms, owner, score, extra, achieved_ms) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(board_id, period_ms, owner) DO UPDATE SET "
+               "score = excluded.score, extra = excluded.extra, achieved_ms = excluded.achieved_ms "
+               "WHERE excluded.score > board_records.score")
+            .bind(1, boardId)
+            .bind(2, periodStart(now()))
+            .bind(3, c.account)
+            .bind(4, score)
+            .bind(5, extra.dump())
+            .bind(6, now())
+            .run();
+        tx.commit();
+        return Reply::ok();
+    });
+}
+
+Reply Service::myRank(const std::string& session, const std::string& boardId) {
+    return withCaller(session, [&](const Caller& c) -> Reply {
+        settleBoards();
+        if (!loadBoard(*db_, boardId)) return Reply::notFound("leaderboard not found");
+        int64_t period = periodStart(now());
+        auto s = db_->prepare(
+            "SELECT r.score, r.extra, r.achieved_ms, COALESCE(a.nickname, '') FROM board_records r "
+            "LEFT JOIN accounts a ON a.in_date = r.owner WHERE r.board_id = ?1 AND r.period_ms = ?2 AND r.owner = ?3");
+        if (!s.bind(1, boardId).bind(2, period).bind(3, c.account).step())
+            return Reply::notFound("no score this week");
+        int64_t score = s.integer(0), achieved = s.integer(2);
+        auto better = db_->prepare(
+            "SELECT COUNT(*) FROM board_records WHERE board_id = ?1 AND period_ms = ?2 AND (score > ?3 OR "
+            "(score = ?3 AND (achieved_ms < ?4 OR (achieved_ms = ?4 AND owner < ?5))))");
+        better.bind(1, boardId).bind(2, period).bind(3, score).bind(4, achieved).bind(5, c.account).step();
+        json row = rankRow(s.text(3), score, better.integer(0) + 1, s.text(1), c.account);
+        return Reply::ok(json{{"rows", json::array({row})}});
+    });
+}
+
+Reply Service::topRanks(const std::string& session, const std::string& boardId, int limit) {
+    return withCaller(session, [&](const Caller&) -> Reply {
+        settleBoards();
+        if (!loadBoard(*db_, boardId)) return Reply::notFound("leaderboard not found");
+        int n = limit < 1 ? 100 : limit > 100 ? 100 : limit;
+        auto s = db_->prepare(
+            "SELECT r.owner, r.score, r.extra, COALESCE(a.nickname, '') FROM board_records r "
+            "LEFT JOIN accounts a ON a.in_date = r.owner WHERE r.board_id = ?1 AND r.period_ms = ?2 "
+            "ORDER BY r.score DESC, r.achieved_ms, r.owner LIMIT ?3");
+        s.bind(1, boardId).bind(2, periodStart(now())).bind(3, static_cast<int64_t>(n));
+        json rows = json::array();
+        int64_t rank = 0;
+        while (s.step()) rows.push_back(rankRow(s.text(3), s.integer(1), ++rank, s.text(2), s.text(0)));
+        return Reply::ok(json{{"rows", rows}});
+    });
+}
+
+Reply Service::rewardRanges(const std::string& session, const std::string& boardId) {
+    return withCaller(session, [&](const Caller&) -> Reply {
+        if (!loadBoard(*db_, boardId)) return Reply::notFound("leaderboard not found");
+        auto s = db_->prepare(
+            "SELECT start_rank, end_rank, item, item_count FROM board_rewards WHERE board_id = ?1 ORDER BY position");
+        s.bind(1, boardId);
+        json rows = json::array();
+        while (s.step())
+            rows.push_back(json{{"startRank", std::to_string(s.integer(0))},
+                                {"endRank", std::to_string(s.integer(1))},
+                                {"rewardItem", s.text(2)},
+                                {"rewardItemCount", std::to_string(s.integer(3))}});
+        return Reply::ok(json{{"rows", rows}});
+    });
+}
+
+Reply Service::adminCreateBoard(const std::string& boardId, const std::string& table, const std::string& scoreColumn,
+                                const std::vector<std::string>& extraColumns) {
+    return guarded([&]() -> Reply {
+        if (boardId.empty() || boardId.size() > 128) return Reply::badRequest("board id must be 1 to 128 bytes");
+        if (!isSafeName(table) || !isSafeName(scoreColumn)) return Reply::badRequest("table or column name is not allowed");
+        for (const auto& e : extraColumns)
+            if (!isSafeName(e)) return Reply::badRequest("column name is not allowed");
+        try {
+            db_->prepare("INSERT INTO boards(board_id, tbl, score_column, extra_columns) VALUES (?1, ?2, ?3, ?4)")
+                .bind(1, boardId)
+                .bind(2, table)
+                .bind(3, scoreColumn)
+                .bind(4, json(extraColumns).dump())
+                .run();
+        } catch (const SqliteError& e) {
+            if (e.isUniqueViolation()) return Reply::conflict("leaderboard exists");
+            throw;
+        }
+        return Reply::ok({}, "201");
+    });
+}
+
+Reply Service::adminAddRewardRange(const std::string& boardId, int startRank, int endRank, const std::string& item,
+                                   int64_t count) {
+    return guarded([&]() -> Reply {
+        if (!loadBoard(*db_, boardId)) return Reply::notFound("leaderboard not found");
+        if (startRank < 1 || endRank < startRank || item.empty() || count <= 0)
+            return Reply::badRequest("a reward range needs 1 <= start <= end, an item and a positive count");
+        db_->prepare(
+               "INSERT INTO board_rewards(board_id, position, start_rank, end_rank, item, item_count) VALUES "
+               "(?1, (SELECT COUNT(*) FROM board_rewards WHERE board_id = ?1), ?2, ?3, ?4, ?5)")
+            .bind(1, boardId)
+            .bind(2, startRank)
+            .bind(3, endRank)
+            .bind(4, item)
+            .bind(5, count)
+            .run();
+        return Reply::ok({}, "201");
+    });
+}
+
+Reply Service::adminSettleBoards() {
+    return guarded([&]() -> Reply {
+        settleBoards();
+        return Reply::ok();
+    });
+}
+
+}  // namespace platform::server

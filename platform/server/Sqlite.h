@@ -1,0 +1,83 @@
+#pragma once
+// Thin RAII layer over SQLite: one connection, prepared statements with bound parameters only.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::server {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; }
+    bool isUniqueViolation() const;
+
+private:
+    int code_;
+};
+
+class Statement;
+
+class Sqlite {
+public:
+    // path ":memory:" opens a private in-memory database.
+    explicit Sqlite(const std::string& path);
+    ~Sqlite();
+    Sqlite(const Sqlite&) = delete;
+    Sqlite& operator=(const Sqlite&) = delete;
+
+    void exec(const char* sql);  // only for fixed statements without parameters
+    Statement prepare(std::string_view sql);
+    int64_t changes() const;
+    sqlite3* handle() { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+
+    Statement& bind(int index, std::string_view text);
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bindNull(int index);
+
+    bool step();  // true while a row is available
+    void run();   // step to completion
+    void reset();
+
+    std::string text(int col) const;
+    int64_t integer(int col) const;
+    double real(int col) const;
+    bool isNull(int col) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Sqlite& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Sqlite& db_;
+    bool done_ = false;
+};
+
+}  // namespace platform::server
