@@ -8,10 +8,17 @@
 #include <string>
 
 #include "DemoScene.h"
+#include "core/driver/CoreCommands.h"
+#include "core/scenes/GameScenes.h"
 #include "engine/core/Log.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/resources/Resources.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/WidgetTemplates.h"
 
 namespace {
 int usage() {
@@ -46,10 +53,18 @@ int main(int argc, char** argv) {
         return usage();
     }
 
+    engine::registerWidgetComponents();
+    engine::registerAnimatorComponent();
+    engine::registerAudioComponents();
     engine::World world(engine::WorldConfig{userDir});
     demo::registerDemoScene(world);
+    RegisterCoreScenes(world);
     engine::ScriptRunner runner(world, std::cout, std::cerr);
     runner.setFrameStep(frameStep);
+    // World objects are touched where the main camera shows them; widgets at their centre.
+    runner.screenPointOf = [&world](engine::GameObject& o) { return engine::screenPointOfObject(world, o); };
+    engine::attachWidgetsToDriver(runner);
+    AddCoreDriverCommands(runner);
 
     if (script == "-") return runner.run(std::cin, "stdin");
     std::ifstream in(script);

@@ -1,0 +1,26 @@
+#include "core/driver/CoreCommands.h"
+
+#include <ostream>
+
+#include "core/save/SavedFields.h"
+#include "engine/driver/ScriptRunner.h"
+
+void AddCoreDriverCommands(engine::ScriptRunner& runner) {
+    runner.addCommand("set", [](engine::ScriptRunner&, const engine::ScriptRunner::Args& a, std::string& e) {
+        if (a.size() < 2) return e = "usage: set KEY VALUE", false;
+        std::string value;
+        for (size_t i = 1; i < a.size(); ++i) value += (i > 1 ? " " : "") + a[i];
+        if (!SavedFields::setFromText(a[0], value, e)) {
+            if (e.empty()) e = "cannot set '" + a[0] + "'";
+            return false;
+        }
+        return true;
+    });
+    runner.addCommand("get", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
+        if (a.size() != 1) return e = "usage: get KEY", false;
+        auto v = SavedFields::getAsText(a[0]);
+        if (!v) return e = "there is no saved field '" + a[0] + "' (or no manager yet)", false;
+        r.out() << *v << '\n';
+        return true;
+    });
+}

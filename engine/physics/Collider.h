@@ -1,0 +1,72 @@
+#pragma once
+// A physics shape on an object, for overlap queries, ray casts and trigger events.
+//
+// A collider takes part while it is enabled and its object is active in the hierarchy. Its shape
+// follows the object's world transform every time it is used (position, rotation and scale; a
+// sphere takes the largest axis of the scale). A trigger collider produces enter / stay / exit
+// events with the colliders it overlaps (Physics.h); a solid one is only seen by queries.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Shapes.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Behaviour;
+class Physics;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool enabled() const { return enabled_; }
+    // Switching a collider off drops it from every trigger pair without exit events; switched on
+    // again while overlapping, it reports a fresh enter.
+    void setEnabled(bool enabled);
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool trigger) { trigger_ = trigger; }
+    // Offset of the shape in the object's local space.
+    Vector3 center() const { return center_; }
+    void setCenter(Vector3 c) { center_ = c; }
+
+    // Enabled, not destroyed, and on an object active in the hierarchy.
+    bool participating() const;
+    virtual WorldShape worldShape() const = 0;
+    Aabb bounds() const { return worldShape().bounds; }
+
+    // Order of creation; ties in query results and the order of trigger events follow it.
+    uint64_t sequence() const { return sequence_; }
+    // Moves on every time the collider stops taking part, so a trigger pair from before is not
+    // mistaken for the same pair afterwards.
+    uint32_t participationEpoch() const { return epoch_; }
+
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    Collider();
+    void onObjectActivated() override;
+    void onObjectDeactivated() override;
+    void onRemoved() override;
+
+private:
+    friend class Physics;
+    void leaveParticipation();
+
+    bool enabled_ = true;
+    bool trigger_ = false;
+    Vector3 center_{};
+    uint64_t sequence_;
+    uint32_t epoch_ = 0;
+    Physics* physics_ = nullptr;  // set while registered
+    uint32_t entryIndex_ = 0;     // this collider's place in the trigger pass numbered entryPass_
+    uint64_t entryPass_ = 0;
+    // The object's behaviours for trigger events, and the components they were read from; read
+    // again whenever the object's components change.
+    std::vector<ObjectId> seenComponents_;
+    std::vector<Weak<Behaviour>> listeners_;
+    uint64_t listenersPass_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+float at(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+}  // namespace
+
+Physics::Physics(World& world) : world_(world) {
+    hookId_ = world_.addHook(World::Phase::FixedStep, [this] { step(); });
+}
+
+Physics::~Physics() {
+    world_.removeHook(hookId_);
+    for (Collider* c : colliders_) c->physics_ = nullptr;
+}
+
+namespace {
+bool bySequence(const Collider* c, uint64_t seq) { return c->sequence() < seq; }
+}  // namespace
+
+void Physics::registerCollider(Collider* c) {
+    if (c->physics_) return;
+    c->physics_ = this;
+    colliders_.insert(std::lower_bound(colliders_.begin(), colliders_.end(), c->sequence(), bySequence), c);
+}
+
+void Physics::unregisterCollider(Collider* c) {
+    if (c->physics_ != this) return;
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c->sequence(), bySequence);
+    if (it != colliders_.end() && *it == c) colliders_.erase(it);
+    c->physics_ = nullptr;
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+bool Physics::passes(const Collider& c, const QueryFilter& filter) const {
+    if (!filter.includeTriggers && c.isTrigger()) return false;
+    if ((LayerTable::maskOf(c.gameObject()->layer()) & filter.layerMask) == 0) return false;
+    return c.participating();
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vector3 centre, float radius, uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    overlapSphere(centre, radius, out, QueryFilter{layerMask, true});
+    return out;
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vector3 centre, float radius, const QueryFilter& filter) const {
+    std::vector<Collider*> out;
+    overlapSphere(centre, radius, out, filter);
+    return out;
+}
+
+size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
+                              const QueryFilter& filter) const {
+    out.clear();
+    if (!(radius >= 0)) return 0;  // negative or NaN
+    candidates_.clear();
+    for (Collider* c : colliders_) {
+        if (!passes(*c, filter)) continue;
+        WorldShape s = c->worldShape();
+        if (!shapeOverlapsSphere(s, centre, radius)) continue;
+        candidates_.push_back({(s.centre - centre).sqrMagnitude(), c->sequence(), c, {}});
+    }
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+    });
+    for (auto& k : candidates_) out.push_back(k.collider);
+    return out.size();
+}
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+    return raycast(ray, maxDistance, QueryFilter{layerMask, true});
+}
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, const QueryFilter& filter) const {
+    std::vector<RaycastHit> all = raycastAll(ray, maxDistance, filter);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const Ray& rayIn, float maxDistance, const QueryFilter& filter) const {
+    std::vector<RaycastHit> out;
+    Ray ray{rayIn.origin, rayIn.direction.normalized()};
+    if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return out;
+    candidates_.clear();
+    for (Collider* c : colliders_) {
+        if (!passes(*c, filter)) continue;
+        std::optional<RayHit> h = raycastShape(c->worldShape(), ray, maxDistance);
+        if (!h) continue;
+        RaycastHit hit{c, c->gameObject(), ray.point(h->distance), h->normal, h->distance};
+        candidates_.push_back({h->distance, c->sequence(), c, hit});
+    }
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+    });
+    out.reserve(candidates_.size());
+    for (auto& k : candidates_) out.push_back(k.hit);
+    return out;
+}
+
+// ---- trigger pass -----------------------------------------------------------------------------
+
+void Physics::gather() {
+    ++passNumber_;
+    entries_.clear();
+    for (Collider* c : colliders_) {
+        if (!c->participating()) continue;
+        c->entryIndex_ = static_cast<uint32_t>(entries_.size());
+        c->entryPass_ = passNumber_;
+        entries_.push_back({c, c->id(), c->participationEpoch(), c->worldShape()});
+    }
+}
+
+// Broad phase: the colliders' boxes are cut into strips across the second widest axis and each
+// strip is swept along the widest one, so only boxes that are near in both directions meet; the
+// battle field is flat, so height needs no third cut. Strips are as wide as two boxes on average
+// and counted from 0 in world units, so an object parked far away makes no strip wider. Pairs
+// whose boxes overlap get the exact shape test.
+//
+// Things move little from one step to the next, so the sweep order of the last pass is sorted
+// again by insertion, and strips and pairs are grouped by counting: a pass does almost no
+// comparison sorting.
+void Physics::findPairs(std::vector<Pair>& out) {
+    out.clear();
+    pairKeys_.clear();
+    const size_t n = entries_.size();
+    if (n < 2) return;
+
+    // Axes by spread of the centres; the last pass's axes stay unless another spreads clearly more.
+    Vector3 mean, meanSq;
+    for (auto& e : entries_) {
+        Vector3 c = e.shape.centre;
+        mean += c;
+        meanSq += Vector3::scale(c, c);
+    }
+    mean = mean / static_cast<float>(n);
+    meanSq = meanSq / static_cast<float>(n);
+    Vector3 var = meanSq - Vector3::scale(mean, mean);
+    int axes[3] = {0, 1, 2};
+    std::sort(axes, axes + 3, [&](int x, int y) { return at(var, x) != at(var, y) ? at(var, x) > at(var, y) : x < y; });
+    bool keep = at(var, sweepAxis_) * 1.25f >= at(var, axes[0]) &&
+                at(var, stripAxis_) * 1.25f >= at(var, axes[1]) && sweepAxis_ != stripAxis_;
+    bool axesChanged = !keep;
+    if (!keep) {
+        sweepAxis_ = axes[0];
+        stripAxis_ = axes[1];
+    }
+    const int sweepAxis = sweepAxis_, stripAxis = stripAxis_;
+
+    sweep_.clear();
+    sweepOfEntry_.assign(n, -1);
+    double extentSum = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Entry& e = entries_[i];
+        GameObject* o = e.collider->gameObject();
+        int layer = o->layer();
+        if (layer < 0 || layer >= kLayerCount) continue;
+        const Aabb& b = e.shape.bounds;
+        extentSum += at(b.max, stripAxis) - at(b.min, stripAxis);
+        sweepOfEntry_[i] = static_cast<int32_t>(sweep_.size());
+        sweep_.push_back({at(b.min, sweepAxis), at(b.max, sweepAxis), b, o, i, 1u << layer,
+                          layers_.collisionMask(layer), e.collider->isTrigger(), 0, 0, false,
+                          e.shape.kind == WorldShape::Kind::Sphere, e.shape.radius, e.shape.centre});
+    }
+    const uint32_t m = static_cast<uint32_t>(sweep_.size());
+    if (m < 2) return;
+
+    // Sweep order: the last pass's order for the colliders still here, newcomers after them.
+    order_.clear();
+    placed_.assign(m, 0);
+    if (!axesChanged) {
+        for (ObjectId id : lastOrder_) {
+            auto* c = static_cast<Collider*>(Object::resolve(id));
+            if (!c || c->entryPass_ != passNumber_) continue;
+            int32_t k = sweepOfEntry_[c->entryIndex_];
+            if (k < 0 || placed_[k]) continue;
+            placed_[k] = 1;
+            order_.push_back(static_cast<uint32_t>(k));
+        }
+    }
+    for (uint32_t k = 0; k < m; ++k)
+        if (!placed_[k]) order_.push_back(k);
+    auto before = [this](uint32_t x, uint32_t y) {
+        const SweepItem& a = sweep_[x];
+        const SweepItem& b = sweep_[y];
+        return a.lo != b.lo ? a.lo < b.lo : a.entry < b.entry;
+    };
+    // Insertion sort while it stays cheap; a big reshuffle goes to the general sort.
+    size_t budget = 8 * static_cast<size_t>(m), moves = 0;
+    for (size_t i = 1; i < order_.size() && moves <= budget; ++i) {
+        uint32_t v = order_[i];
+        size_t j = i;
+        while (j > 0 && before(v, order_[j - 1]) && moves <= budget) {
+            order_[j] = order_[j - 1];
+            --j;
+            ++moves;
+        }
+        order_[j] = v;
+    }
+    if (moves > budget) std::sort(order_.begin(), order_.end(), before);
+    lastOrder_.clear();
+    for (uint32_t k : order_) lastOrder_.push_back(entries_[sweep_[k].entry].id);
+    // Lay the items out in sweep order, so walking a strip reads memory forwards.
+    sorted_.clear();
+    for (uint32_t k : order_) sorted_.push_back(sweep_[k]);
+    sweep_.swap(sorted_);
+    for (uint32_t k = 0; k < m; ++k) order_[k] = k;
+
+    // Strips, by counting, each keeping the sweep order.
+    const double width = std::max(2 * extentSum / static_cast<double>(m), 1e-3);
+    constexpr int64_t kMaxStripsPerBox = 16;
+    auto stripOf = [&](float v) {
+        double s = std::floor(static_cast<double>(v) / width);
+        return static_cast<int64_t>(std::clamp(s, -1e15, 1e15));
+    };
+    bigOnes_.clear();
+    int64_t lowest = INT64_MAX, highest = INT64_MIN;
+    for (uint32_t k = 0; k < m; ++k) {
+        SweepItem& it = sweep_[k];
+        int64_t s0 = stripOf(at(it.bounds.min, stripAxis)), s1 = stripOf(at(it.bounds.max, stripAxis));
+        it.firstStrip = s0;
+        it.lastStrip = s1;
+        if (s1 - s0 >= kMaxStripsPerBox) {
+            // Much larger than the rest: tested against everything instead of filling many strips.
+            it.big = true;
+            bigOnes_.push_back(k);
+            continue;
+        }
+        lowest = std::min(lowest, s0);
+        highest = std::max(highest, s1);
+    }
+    strips_.clear();
+    constexpr int64_t kMaxCountedStrips = 8192;
+    if (lowest <= highest && highest - lowest < kMaxCountedStrips) {
+        stripCounts_.assign(static_cast<size_t>(highest - lowest + 2), 0);
+        size_t total = 0;
+        for (uint32_t k : order_) {
+            const SweepItem& it = sweep_[k];
+            if (it.big) continue;
+            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s) ++stripCounts_[static_cast<size_t>(s - lowest) + 1];
+            total += static_cast<size_t>(it.lastStrip - it.firstStrip + 1);
+        }
+        for (size_t i = 1; i < stripCounts_.size(); ++i) stripCounts_[i] += stripCounts_[i - 1];
+        strips_.resize(total);
+        for (uint32_t k : order_) {
+            const SweepItem& it = sweep_[k];
+            if (it.big) continue;
+            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s)
+                strips_[stripCounts_[static_cast<size_t>(s - lowest)]++] = {s, it.firstStrip, it.lo, k};
+        }
+    } else if (lowest <= highest) {
+        // Objects spread over a huge range (some parked very far away): sort the strips instead.
+        for (uint32_t k : order_) {
+            const SweepItem& it = sweep_[k];
+            if (it.big) continue;
+            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s) strips_.push_back({s, it.firstStrip, it.lo, k});
+        }
+        std::stable_sort(strips_.begin(), strips_.end(),
+                         [](const StripItem& x, const StripItem& y) { return x.strip < y.strip; });
+    }
+
+    auto consider = [&](const SweepItem& a, const SweepItem& b) {
+        if (!a.bounds.overlaps(b.bounds)) return;
+        if (!(a.trigger || b.trigger)) return;
+        if ((a.collidesWith & b.layerBit) == 0) return;
+        if (a.object == b.object) return;
+        if (a.sphere && b.sphere) {
+            float r = a.radius + b.radius;
+            if ((a.centre - b.centre).sqrMagnitude() > r * r) return;
+        } else if (!shapesOverlap(entries_[a.entry].shape, entries_[b.entry].shape)) {
+            return;
+        }
+        uint32_t lo = std::min(a.entry, b.entry), hi = std::max(a.entry, b.entry);
+        pairKeys_.push_back(static_cast<uint64_t>(lo) << 32 | hi);
+    };
+
+    for (size_t begin = 0; begin < strips_.size();) {
+        size_t end = begin;
+        const int64_t strip = strips_[begin].strip;
+        while (end < strips_.size() && strips_[end].strip == strip) ++end;
+        for (size_t i = begin; i < end; ++i) {
+            const SweepItem& a = sweep_[strips_[i].item];
+            const int64_t aFirst = strips_[i].firstStrip;
+            for (size_t j = i + 1; j < end; ++j) {
+                const StripItem& b = strips_[j];
+                if (b.lo > a.hi) break;
+                // A pair sharing several strips is taken in the first of them only.
+                if (std::max(aFirst, b.firstStrip) != strip) continue;
+                consider(a, sweep_[b.item]);
+            }
+        }
+        begin = end;
+    }
+    for (size_t x = 0; x < bigOnes_.size(); ++x) {
+        const SweepItem& a = sweep_[bigOnes_[x]];
+        for (uint32_t k = 0; k < m; ++k) {
+            const SweepItem& b = sweep_[k];
+            if (b.big && k <= bigOnes_[x]) continue;  // each pair of big ones once
+            consider(a, b);
+        }
+    }
+
+    // Pairs in creation order (entries are in creation order): grouped by their older collider
+    // by counting, then each small group sorted by the newer one.
+    pairCounts_.assign(n + 1, 0);
+    for (uint64_t key : pairKeys_) ++pairCounts_[(key >> 32) + 1];
+    for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];
+    sortedKeys_.resize(pairKeys_.size());
+    for (uint64_t key : pairKeys_) sortedKeys_[pairCounts_[key >> 32]++] = key;
+    for (size_t i = 0, begin = 0; i < n; ++i) {
+        size_t end = pairCounts_[i];
+        for (size_t x = begin + 1; x < end; ++x) {
+            uint64_t v = sortedKeys_[x];
+            size_t y = x;
+            while (y > begin && sortedKeys_[y - 1] > v) {
+                sortedKeys_[y] = sortedKeys_[y - 1];
+                --y;
+            }
+            sortedKeys_[y] = v;
+        }
+        begin = end;
+    }
+    out.reserve(sortedKeys_.size());
+    for (uint64_t key : sortedKeys_) {
+        uint32_t ia = static_cast<uint32_t>(key >> 32), ib = static_cast<uint32_t>(key);
+        const Entry& a = entries_[ia];
+        const Entry& b = entries_[ib];
+        out.push_back({a.collider->sequence(), b.collider->sequence(), a.epoch, b.epoch, a.collider, b.collider, ia, ib});
+    }
+}
+
+void Physics::step() {
+    if (stepping_) {
+        logWarning("physics", "a trigger pass was asked for from inside a trigger callback; ignored");
+        return;
+    }
+    stepping_ = true;
+    gather();
+    findPairs(scratchPairs_);
+
+    // Compare with the last pass. Both lists are sorted by (seqA, seqB).
+    events_.clear();
+    auto stillTheSame = [this](const Pair& p) {
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        return a && b && a->participating() && b->participating() && a->participationEpoch() == p.epochA &&
+               b->participationEpoch() == p.epochB && a->entryPass_ == passNumber_ && b->entryPass_ == passNumber_;
+    };
+    size_t i = 0, j = 0;
+    const auto& before = pairs_;
+    const auto& now = scratchPairs_;
+    while (i < before.size() || j < now.size()) {
+        bool same = i < before.size() && j < now.size() && before[i].seqA == now[j].seqA &&
+                    before[i].seqB == now[j].seqB;
+        bool takeOld = !same && (j == now.size() ||
+                                 (i < before.size() && (before[i].seqA != now[j].seqA ? before[i].seqA < now[j].seqA
+                                                                                       : before[i].seqB < now[j].seqB)));
+        if (same) {
+            bool continued = before[i].epochA == now[j].epochA && before[i].epochB == now[j].epochB;
+            events_.push_back({continued ? EventKind::Stay : EventKind::Enter, now[j].entryA, now[j].entryB});
+            ++i;
+            ++j;
+        } else if (takeOld) {
+            // Gone: an exit only when both colliders still take part as they did.
+            const Pair& p = before[i];
+            if (stillTheSame(p)) events_.push_back({EventKind::Exit, p.a.get()->entryIndex_, p.b.get()->entryIndex_});
+            ++i;
+        } else {
+            events_.push_back({EventKind::Enter, now[j].entryA, now[j].entryB});
+            ++j;
+        }
+    }
+    pairs_.swap(scratchPairs_);
+
+    // Callbacks may switch colliders off, move or destroy objects: each call checks again that
+    // both colliders still take part as they did when the pass began.
+    for (const Event& e : events_) {
+        send(e.kind, e.a, e.b);
+        send(e.kind, e.b, e.a);
+    }
+    stepping_ = false;
+}
+
+bool Physics::stillTakesPart(const Entry& e) const {
+    return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
+}
+
+const std::vector<Weak<Behaviour>>& Physics::listenersOf(Collider& c) {
+    if (c.listenersPass_ == passNumber_) return c.listeners_;
+    c.listenersPass_ = passNumber_;
+    const auto& comps = c.gameObject()->components();
+    bool same = comps.size() == c.seenComponents_.size();
+    for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->id() == c.seenComponents_[i];
+    if (!same) {
+        c.seenComponents_.clear();
+        c.listeners_.clear();
+        for (auto& comp : comps) {
+            c.seenComponents_.push_back(comp->id());
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) c.listeners_.push_back(b);
+        }
+    }
+    return c.listeners_;
+}
+
+void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
+    // Colliders are freed only at the end of the frame, so the pointers of this pass stay valid
+    // while callbacks run; what may change is whether they still take part.
+    const Entry& self = entries_[selfIndex];
+    const Entry& other = entries_[otherIndex];
+    if (Object::resolve(self.id) != self.collider || Object::resolve(other.id) != other.collider) return;
+    const std::vector<Weak<Behaviour>>& listeners = listenersOf(*self.collider);
+    // Callbacks run one after another, never inside each other, so the list stays put while it
+    // is walked; a behaviour added meanwhile hears from the next pass.
+    const size_t count = listeners.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+        Behaviour* b = listeners[k].get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
+            case EventKind::Stay: b->onTriggerStay(*other.collider); break;
+            case EventKind::Exit: b->onTriggerExit(*other.collider); break;
+        }
+    }
+}
+
+}  // namespace engine

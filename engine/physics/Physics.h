@@ -1,0 +1,169 @@
+#pragma once
+// The world's physics: the layer table, overlap queries, ray casts and trigger events.
+// One per world (`world.service<Physics>()`); colliders register themselves with it.
+//
+// Queries read the colliders' current transforms, so a query right after a move sees the move.
+// A collider is seen when it takes part (enabled, its object active in the hierarchy), its
+// object's layer is in the mask and, unless the filter says otherwise, triggers are included
+// (the battle's monsters carry trigger colliders and are found by queries).
+//
+// Result order: ascending distance from the query centre (ray origin) to the collider's world
+// centre (hit point), ties by the collider's creation order. The order is the same on every run.
+//
+// Trigger events run once per fixed step (World::Phase::FixedStep; no steps while the time scale
+// is 0). A pair is two participating colliders on different objects, at least one of them a
+// trigger, whose layers collide (LayerTable) and whose shapes overlap. Each step compares the
+// pairs with those of the step before:
+//   - new pair: onTriggerEnter; pair still there: onTriggerStay; pair gone: onTriggerExit;
+//   - a collider that stopped taking part in between (switched off, its object deactivated or
+//     destroyed) drops out of its pairs silently: no exit, and a fresh enter when it overlaps
+//     again. Moving an object away is what sends the exits, on the next step.
+// Events go to the enabled behaviours of both objects, each with the other collider: pairs in
+// order of (older collider, newer collider) by creation, and in a pair the older collider's
+// object first. A callback that switches a collider off or parks its object stops the events of
+// that collider for the rest of the step. During onTriggerStay, `time().currentDelta()` is the
+// fixed step's game seconds.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/physics/Ray.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class World;
+
+struct QueryFilter {
+    uint32_t layerMask = kAllLayers;
+    bool includeTriggers = true;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's object; its siblingIndex() names a tile
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+};
+
+class Physics {
+public:
+    explicit Physics(World& world);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    LayerTable& layers() { return layers_; }
+    const LayerTable& layers() const { return layers_; }
+
+    // Colliders whose shape touches the sphere, in result order (see above).
+    std::vector<Collider*> overlapSphere(Vector3 centre, float radius, uint32_t layerMask = kAllLayers) const;
+    std::vector<Collider*> overlapSphere(Vector3 centre, float radius, const QueryFilter& filter) const;
+    // The same into a buffer the caller keeps (cleared first), so a per-frame query allocates
+    // nothing once the buffer has grown; returns the count.
+    size_t overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
+                         const QueryFilter& filter = {}) const;
+
+    // The nearest hit within maxDistance, if any. A ray that starts inside a shape does not hit it.
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask = kAllLayers) const;
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, const QueryFilter& filter) const;
+    // Every hit within maxDistance, nearest first.
+    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter = {}) const;
+
+    // One trigger pass; the world's fixed step calls it.
+    void step();
+    // Overlapping pairs found by the last step, and registered colliders (tests, benchmark).
+    size_t pairCount() const { return pairs_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // Bookkeeping used by colliders when their object becomes active or stops being active.
+    void registerCollider(Collider* c);
+    void unregisterCollider(Collider* c);
+
+private:
+    enum class EventKind { Enter, Stay, Exit };
+    // A participating collider as the trigger pass saw it, in creation order.
+    struct Entry {
+        Collider* collider;
+        ObjectId id;
+        uint32_t epoch;
+        WorldShape shape;
+    };
+    // What the broad phase reads, packed together.
+    struct SweepItem {
+        float lo, hi;  // bounds along the sweep axis
+        Aabb bounds;
+        GameObject* object;
+        uint32_t entry;
+        uint32_t layerBit;
+        uint32_t collidesWith;
+        bool trigger;
+        int64_t firstStrip, lastStrip;
+        bool big;
+        bool sphere;  // most pairs are two spheres: tested here without touching the entries
+        float radius;
+        Vector3 centre;
+    };
+    struct StripItem {
+        int64_t strip;
+        int64_t firstStrip;  // of the item
+        float lo;
+        uint32_t item;  // into sweep_
+    };
+    struct Pair {
+        uint64_t seqA, seqB;  // seqA < seqB
+        uint32_t epochA, epochB;
+        Weak<Collider> a, b;
+        uint32_t entryA, entryB;  // valid during the pass that found the pair
+    };
+    struct Event {
+        EventKind kind;
+        uint32_t a, b;  // entries
+    };
+    struct Candidate {
+        float distance;
+        uint64_t sequence;
+        Collider* collider;
+        RaycastHit hit;
+    };
+
+    bool passes(const Collider& c, const QueryFilter& filter) const;
+    void gather();
+    void findPairs(std::vector<Pair>& out);
+    bool stillTakesPart(const Entry& e) const;
+    void send(EventKind kind, uint32_t self, uint32_t other);
+    const std::vector<Weak<Behaviour>>& listenersOf(Collider& c);
+
+    World& world_;
+    int hookId_ = 0;
+    LayerTable layers_;
+    std::vector<Collider*> colliders_;  // registered (on active objects), by creation order
+    std::vector<Pair> pairs_;           // the last pass's pairs, sorted by (seqA, seqB)
+    std::vector<Pair> scratchPairs_;
+    std::vector<Entry> entries_;
+    std::vector<SweepItem> sweep_;
+    std::vector<SweepItem> sorted_;
+    std::vector<int32_t> sweepOfEntry_;
+    std::vector<uint32_t> order_;      // sweep_ indices by their low end on the sweep axis
+    std::vector<uint8_t> placed_;
+    std::vector<ObjectId> lastOrder_;  // the colliders in the last pass's sweep order
+    int sweepAxis_ = 0, stripAxis_ = 2;
+    std::vector<StripItem> strips_;
+    std::vector<size_t> stripCounts_;
+    std::vector<uint32_t> bigOnes_;
+    std::vector<uint64_t> pairKeys_;
+    std::vector<uint64_t> sortedKeys_;
+    std::vector<size_t> pairCounts_;
+    std::vector<Event> events_;
+    mutable std::vector<Candidate> candidates_;
+    uint64_t passNumber_ = 0;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

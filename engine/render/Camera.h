@@ -1,0 +1,77 @@
+#pragma once
+// A camera on an object: it looks along the object's forward axis (+Z) with +Y up, and its
+// aspect is the device screen's width / height. Perspective by default (vertical field of view
+// in degrees), orthographic on request (half the view height in world units).
+//
+// Screen points are pixels with the origin at the bottom-left of the screen; a point's z is its
+// depth in front of the camera in world units (negative behind it).
+//
+// The main camera is the enabled camera on an active object tagged "MainCamera"; without one it
+// is the first enabled camera on an active object, by creation order.
+
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Ray.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class Camera : public Component {
+public:
+    Camera();
+    ~Camera() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+
+    float fieldOfView() const { return fieldOfView_; }
+    void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float nearClipPlane() const { return near_; }
+    void setNearClipPlane(float d) { near_ = d; }
+    float farClipPlane() const { return far_; }
+    void setFarClipPlane(float d) { far_ = d; }
+    bool orthographic() const { return orthographic_; }
+    void setOrthographic(bool o) { orthographic_ = o; }
+    float orthographicSize() const { return orthographicSize_; }
+    void setOrthographicSize(float s) { orthographicSize_ = s; }
+
+    float pixelWidth() const;
+    float pixelHeight() const;
+    float aspect() const;
+
+    Vector3 worldToScreenPoint(Vector3 world) const;
+    // The ray from the near plane through the screen point, away from the camera.
+    Ray screenPointToRay(Vector2 screen) const;
+
+    // nullptr when the world has no enabled camera on an active object.
+    static Camera* main(World& world);
+
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    void onObjectActivated() override;
+    void onObjectDeactivated() override;
+    void onRemoved() override;
+
+private:
+    void leaveRegistry();
+
+    bool enabled_ = true;
+    float fieldOfView_ = 60;
+    float near_ = 0.3f;
+    float far_ = 1000;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5;
+    uint64_t sequence_;
+    bool registered_ = false;
+};
+
+// Where the object's world position shows on the screen through the main camera (pixels, origin
+// bottom-left); nullopt without a main camera or when the object is behind it.
+std::optional<Vector2> screenPointOfObject(World& world, GameObject& object);
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Frame deltas are floats summed in doubles; an end this close counts as reached.
+constexpr double kEpsilon = 1e-6;
+// More loop ends than this in one frame means a loop far shorter than a frame; the rest are
+// jumped over.
+constexpr long kMaxLoopsPerStep = 1000;
+}  // namespace
+
+// ---- settings ---------------------------------------------------------------------------------
+
+Tween& Tween::setEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+}
+
+Tween& Tween::setDelay(float seconds) {
+    delay_ = std::max(0.0f, seconds);
+    return *this;
+}
+
+Tween& Tween::setLoops(int loops, LoopType type) {
+    loops_ = loops < 0 ? -1 : std::max(1, loops);
+    loopType_ = type;
+    return *this;
+}
+
+Tween& Tween::setUpdate(bool realTime) {
+    realTime_ = realTime;
+    return *this;
+}
+
+Tween& Tween::setRelative(bool relative) {
+    relative_ = relative;
+    return *this;
+}
+
+Tween& Tween::onComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::setTarget(Object* target) {
+    if (target) addTargets({Weak<Object>(target)});
+    return *this;
+}
+
+void Tween::addTargets(const std::vector<Weak<Object>>& targets) {
+    for (Tween* t = this; t;) {
+        t->targets_.insert(t->targets_.end(), targets.begin(), targets.end());
+        auto p = t->parent_.lock();
+        t = p.get();
+    }
+}
+
+// ---- sequences --------------------------------------------------------------------------------
+
+bool Tween::adopt(Tween& tween, const char* what) {
+    if (kind_ != Kind::Sequence) {
+        logWarning("tween", what, ": only a sequence takes other tweens");
+        return false;
+    }
+    if (begun_) {
+        logWarning("tween", what, ": the sequence has already begun");
+        return false;
+    }
+    if (tween.nested_ || tween.begun_ || tween.killed_) {
+        logWarning("tween", what, ": the tween already runs or belongs to a sequence");
+        return false;
+    }
+    for (const Tween* t = this; t; t = t->parent_.lock().get())
+        if (t == &tween) {
+            logWarning("tween", what, ": a sequence cannot contain itself");
+            return false;
+        }
+    if (tween.loops_ < 0) {
+        logWarning("tween", what, ": an endless tween plays once inside a sequence");
+        tween.loops_ = 1;
+    }
+    tween.nested_ = true;
+    tween.parent_ = weak_from_this();
+    addTargets(tween.targets_);
+    return true;
+}
+
+void Tween::addItem(Item item) {
+    items_.push_back(std::move(item));
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+}
+
+Tween& Tween::append(Tween& tween) {
+    if (!adopt(tween, "append")) return *this;
+    double start = sequenceLength_;
+    lastAppendStart_ = start;
+    sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
+    addItem({start, tween.shared_from_this(), nullptr, false});
+    return *this;
+}
+
+Tween& Tween::join(Tween& tween) {
+    if (!adopt(tween, "join")) return *this;
+    double start = lastAppendStart_;
+    sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
+    addItem({start, tween.shared_from_this(), nullptr, false});
+    return *this;
+}
+
+Tween& Tween::insert(float atTime, Tween& tween) {
+    if (!adopt(tween, "insert")) return *this;
+    double start = std::max(0.0f, atTime);
+    sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
+    addItem({start, tween.shared_from_this(), nullptr, false});
+    return *this;
+}
+
+Tween& Tween::appendInterval(float seconds) {
+    if (kind_ != Kind::Sequence || begun_) {
+        logWarning("tween", "appendInterval: not a sequence that is still being built");
+        return *this;
+    }
+    sequenceLength_ += std::max(0.0f, seconds);
+    return *this;
+}
+
+Tween& Tween::appendCallback(std::function<void()> fn) { return insertCallback(static_cast<float>(sequenceLength_), std::move(fn)); }
+
+Tween& Tween::insertCallback(float atTime, std::function<void()> fn) {
+    if (kind_ != Kind::Sequence || begun_) {
+        logWarning("tween", "a callback goes only into a sequence that is still being built");
+        return *this;
+    }
+    double start = std::max(0.0f, atTime);
+    sequenceLength_ = std::max(sequenceLength_, start);
+    addItem({start, nullptr, std::move(fn), false});
+    return *this;
+}
+
+// ---- state ------------------------------------------------------------------------------------
+
+Tween* Tween::root() {
+    Tween* t = this;
+    while (auto p = t->parent_.lock()) t = p.get();
+    return t;
+}
+
+const Tween* Tween::root() const { return const_cast<Tween*>(this)->root(); }
+
+void Tween::kill() { root()->killed_ = true; }
+
+bool Tween::isActive() const { return !killed_ && !complete_ && !root()->killed_; }
+
+double Tween::totalDuration() const {
+    if (loops_ < 0) return std::numeric_limits<double>::infinity();
+    return loopDuration() * loops_;
+}
+
+bool Tween::targetsAlive() const {
+    for (const auto& t : targets_)
+        if (!t) return false;
+    return true;
+}
+
+// ---- playing ----------------------------------------------------------------------------------
+
+void Tween::advance(double seconds) {
+    if (!targetsAlive()) {
+        killed_ = true;
+        return;
+    }
+    elapsed_ += seconds;
+    double t = elapsed_ - delay_;
+    if (t < -kEpsilon) return;
+    t = std::max(t, 0.0);
+    if (!begun_ && loops_ < 0 && loopDuration() <= 0) {
+        // An endless loop of nothing would spin for ever within one frame.
+        logWarning("tween", "an endless tween without duration plays once");
+        loops_ = 1;
+    }
+    double total = totalDuration();
+    bool done = t >= total - kEpsilon;
+    if (done) t = total;
+    renderTo(t);
+    if (killed_ || !done) return;
+    complete_ = true;
+    if (onComplete_ && targetsAlive()) onComplete_();
+}
+
+void Tween::renderTo(double t) {
+    if (!begun_) {
+        begun_ = true;
+        loop_ = 0;
+        if (kind_ == Kind::Value && capture_) capture_(relative_);
+    }
+    const double d = loopDuration();
+    t = std::clamp(t, 0.0, totalDuration());
+    long k = 0;
+    double local = 0;
+    if (d > 0) {
+        k = static_cast<long>(std::floor(t / d));
+        if (loops_ >= 0 && k >= loops_) k = loops_ - 1;
+        local = std::clamp(t - static_cast<double>(k) * d, 0.0, d);
+    } else {
+        k = loops_ > 0 ? loops_ - 1 : 0;
+    }
+    if (k - loop_ > kMaxLoopsPerStep) loop_ = k - kMaxLoopsPerStep;
+    while (loop_ < k) {
+        applyAt(loop_, d);
+        if (rootKilled()) return;
+        ++loop_;
+        startLoop();
+        if (rootKilled()) return;
+    }
+    while (loop_ > k) {
+        applyAt(loop_, 0);
+        if (rootKilled()) return;
+        --loop_;
+    }
+    applyAt(loop_, local);
+    lastT_ = t;
+}
+
+void Tween::applyAt(long loop, double local) {
+    const double d = loopDuration();
+    bool reversed = loopType_ == LoopType::Yoyo && loop % 2 == 1;
+    double pos = reversed ? d - local : local;
+    double progress = d > 0 ? pos / d : (reversed ? 0.0 : 1.0);
+    float eased = evaluateEase(ease_, static_cast<float>(progress));
+    if (kind_ == Kind::Value) {
+        if (apply_) apply_(eased, loopType_ == LoopType::Incremental ? static_cast<int>(loop) : 0);
+    } else {
+        renderSequence(std::clamp(static_cast<double>(eased) * d, 0.0, d));
+    }
+}
+
+void Tween::startLoop() {
+    if (kind_ != Kind::Sequence || loopType_ == LoopType::Yoyo) return;
+    // Restart: every tween goes back to its start, latest first, and the callbacks arm again.
+    for (size_t i = items_.size(); i-- > 0;) {
+        Item& item = items_[i];
+        item.fired = false;
+        if (item.tween && item.tween->begun_) {
+            item.tween->renderTo(0);
+            item.tween->complete_ = false;
+            if (rootKilled()) return;
+        }
+    }
+    sequenceTime_ = 0;
+}
+
+void Tween::renderSequence(double t) {
+    double prev = sequenceTime_;
+    sequenceTime_ = t;
+    if (t >= prev) {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!renderItem(items_[i], t, true)) return;
+    } else {
+        for (size_t i = items_.size(); i-- > 0;)
+            if (!renderItem(items_[i], t, false)) return;
+    }
+}
+
+bool Tween::renderItem(Item& item, double t, bool forward) {
+    Tween* top = root();
+    if (item.callback) {
+        if (!forward) {
+            if (item.start > t + kEpsilon) item.fired = false;
+            return true;
+        }
+        if (item.fired || item.start > t + kEpsilon) return true;
+        item.fired = true;
+        if (!top->targetsAlive()) {
+            top->killed_ = true;
+            return false;
+        }
+        item.callback();
+        return !top->killed_;
+    }
+    Tween& c = *item.tween;
+    double ct = t - item.start - c.delay_;
+    if (ct < -kEpsilon && !c.begun_) return true;
+    const double total = c.totalDuration();
+    ct = std::clamp(ct, 0.0, total);
+    bool done = ct >= total - kEpsilon;
+    if (done) ct = total;
+    if (c.begun_ && ct == c.lastT_) return true;
+    if (!top->targetsAlive()) {
+        top->killed_ = true;
+        return false;
+    }
+    c.renderTo(ct);
+    if (top->killed_) return false;
+    if (!forward) {
+        if (!done) c.complete_ = false;
+        return true;
+    }
+    if (done && !c.complete_) {
+        c.complete_ = true;
+        if (c.onComplete_) {
+            c.onComplete_();
+            if (top->killed_) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+// One tween: a value moving from its current value to a goal over a duration, or a sequence of
+// other tweens, intervals and callbacks laid out on a timeline.
+//
+// Tweens are made by the TweenRunner of a world (TweenRunner.h), which owns and advances them;
+// callers keep the returned TweenPtr to kill it or to ask whether it still runs. Settings chain:
+//   runner.localMoveX(obj, 2, 0.5f)->setEase(Ease::OutQuad).setLoops(-1, LoopType::Yoyo);
+//   auto seq = runner.sequence();
+//   seq->append(runner.scaleY(obj, 1, 0.2f)->setEase(Ease::Linear)).appendInterval(0.7f)
+//       .appendCallback([] { ... });
+//
+// A value tween reads its start value when it begins (after its delay; inside a sequence, when
+// the sequence reaches it), so chained moves start where the previous one ended.
+//
+// Loops: a count (1 by default) or -1 for endless. Restart jumps back to the start each loop,
+// Yoyo plays every second loop backwards, Incremental adds each loop's change to the last (a
+// sequence treats Incremental as Restart). A sequence that restarts rewinds its tweens to their
+// start values and plays its callbacks again; backward (yoyo) passes run no callbacks.
+//
+// A tween holds its targets by weak handle. When one of them is destroyed, the tween (and the
+// whole sequence it belongs to) ends quietly: no more values, no callbacks. A target that is
+// merely switched off keeps being tweened.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tween;
+class TweenRunner;
+using TweenPtr = std::shared_ptr<Tween>;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    enum class Kind { Value, Sequence };
+    explicit Tween(Kind kind) : kind_(kind) {}
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
+    // Settings. Change them before the tween begins.
+    Tween& setEase(Ease ease);
+    Tween& setDelay(float seconds);
+    // loops: the number of plays, or -1 for endless.
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart);
+    // True: runs in real time, unaffected by the time scale. Only the outermost tween's setting
+    // counts; a sequence drives its tweens on its own clock.
+    Tween& setUpdate(bool realTime);
+    // The goal is added to the start value instead of replacing it.
+    Tween& setRelative(bool relative = true);
+    Tween& onComplete(std::function<void()> fn);
+    // An object the tween belongs to: killTarget finds it by this object, and the tween ends
+    // when it is destroyed. Tweens of objects get their object by themselves.
+    Tween& setTarget(Object* target);
+
+    // Sequences only; refused with a warning on a value tween or once the sequence has begun.
+    // A tween can belong to one sequence and must not have begun yet.
+    Tween& append(Tween& tween);
+    Tween& join(Tween& tween);  // at the start of the last appended tween
+    Tween& insert(float atTime, Tween& tween);
+    Tween& append(const TweenPtr& tween) { return tween ? append(*tween) : *this; }
+    Tween& join(const TweenPtr& tween) { return tween ? join(*tween) : *this; }
+    Tween& insert(float atTime, const TweenPtr& tween) { return tween ? insert(atTime, *tween) : *this; }
+    Tween& appendInterval(float seconds);
+    Tween& appendCallback(std::function<void()> fn);
+    Tween& insertCallback(float atTime, std::function<void()> fn);
+
+    // Stops without completing and without callbacks. Killing a tween inside a sequence kills the
+    // whole sequence.
+    void kill();
+    // Neither complete nor killed.
+    bool isActive() const;
+    bool isComplete() const { return complete_; }
+    bool isSequence() const { return kind_ == Kind::Sequence; }
+    // Seconds of one loop, delay excluded.
+    float duration() const { return static_cast<float>(loopDuration()); }
+    float delay() const { return static_cast<float>(delay_); }
+    int loops() const { return loops_; }
+
+private:
+    friend class TweenRunner;
+    struct Item {
+        double start = 0;
+        TweenPtr tween;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+
+    double loopDuration() const { return kind_ == Kind::Value ? duration_ : sequenceLength_; }
+    double totalDuration() const;
+    double slotLength() const { return delay_ + totalDuration(); }
+    Tween* root();
+    const Tween* root() const;
+    bool rootKilled() { return root()->killed_; }
+    bool targetsAlive() const;
+    void addTargets(const std::vector<Weak<Object>>& targets);
+    bool adopt(Tween& tween, const char* what);
+    void addItem(Item item);
+
+    // Advances an outermost tween by `seconds` of its clock.
+    void advance(double seconds);
+    // Shows the tween at `t` seconds after its delay, crossing loop ends on the way.
+    void renderTo(double t);
+    void applyAt(long loop, double local);
+    void startLoop();
+    void renderSequence(double t);
+    bool renderItem(Item& item, double t, bool forward);
+
+    Kind kind_;
+    // Value tweens: reads the start (and works out the goal), then sets the value for an eased
+    // progress plus a number of whole loops already added (Incremental).
+    std::function<void(bool relative)> capture_;
+    std::function<void(float eased, int addedLoops)> apply_;
+    double duration_ = 0;
+
+    Ease ease_ = Ease::OutQuad;
+    double delay_ = 0;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    bool realTime_ = false;
+    bool relative_ = false;
+    std::function<void()> onComplete_;
+    std::vector<Weak<Object>> targets_;
+
+    std::weak_ptr<Tween> parent_;
+    bool nested_ = false;
+    uint64_t createdFrame_ = 0;
+    double elapsed_ = 0;
+    bool begun_ = false;
+    long loop_ = 0;
+    double lastT_ = -1;
+    bool complete_ = false;
+    bool killed_ = false;
+
+    std::vector<Item> items_;
+    double sequenceLength_ = 0;
+    double lastAppendStart_ = 0;
+    double sequenceTime_ = 0;
+};
+
+}  // namespace engine

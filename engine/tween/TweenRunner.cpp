@@ -1,0 +1,275 @@
+#include "engine/tween/TweenRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// start + delta x f for every kind of tweened value; no clamping, so OutBack can overshoot.
+float offset(float start, float delta, float f) { return start + delta * f; }
+Vector2 offset(Vector2 start, Vector2 delta, float f) { return start + delta * f; }
+Vector3 offset(Vector3 start, Vector3 delta, float f) { return start + delta * f; }
+Color offset(Color s, Color d, float f) { return {s.r + d.r * f, s.g + d.g * f, s.b + d.b * f, s.a + d.a * f}; }
+
+float difference(float a, float b) { return a - b; }
+Vector2 difference(Vector2 a, Vector2 b) { return a - b; }
+Vector3 difference(Vector3 a, Vector3 b) { return a - b; }
+Color difference(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+
+float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Angle difference folded into [-180, 180).
+float shortAngle(float degrees) {
+    float d = std::fmod(degrees + 180.0f, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d - 180.0f;
+}
+
+}  // namespace
+
+TweenRunner::TweenRunner(World& world) : world_(world) {
+    hook_ = world_.addHook(World::Phase::AfterUpdate, [this] { step(); });
+}
+
+TweenRunner::~TweenRunner() { world_.removeHook(hook_); }
+
+TweenPtr TweenRunner::make(Tween::Kind kind, Object* owner) {
+    auto tw = std::make_shared<Tween>(kind);
+    tw->createdFrame_ = world_.time().frameCount;
+    tw->ease_ = kind == Tween::Kind::Sequence ? Ease::Linear : defaultEase_;
+    if (owner) tw->setTarget(owner);
+    tweens_.push_back(tw);
+    return tw;
+}
+
+template <class T>
+TweenPtr TweenRunner::value(Object* owner, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+    auto tw = make(Tween::Kind::Value, owner);
+    tw->duration_ = std::max(0.0f, duration);
+    struct Span {
+        T start{};
+        T delta{};
+    };
+    auto span = std::make_shared<Span>();
+    tw->capture_ = [span, get = std::move(get), to](bool relative) {
+        span->start = get();
+        span->delta = relative ? to : difference(to, span->start);
+    };
+    tw->apply_ = [span, set = std::move(set)](float eased, int addedLoops) {
+        set(offset(span->start, span->delta, eased + static_cast<float>(addedLoops)));
+    };
+    return tw;
+}
+
+TweenPtr TweenRunner::tweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to,
+                                 float duration) {
+    return value<float>(owner, std::move(get), std::move(set), to, duration);
+}
+
+TweenPtr TweenRunner::tweenVector2(Object* owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
+                                   Vector2 to, float duration) {
+    return value<Vector2>(owner, std::move(get), std::move(set), to, duration);
+}
+
+TweenPtr TweenRunner::tweenVector3(Object* owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
+                                   Vector3 to, float duration) {
+    return value<Vector3>(owner, std::move(get), std::move(set), to, duration);
+}
+
+TweenPtr TweenRunner::tweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                                 float duration) {
+    return value<Color>(owner, std::move(get), std::move(set), to, duration);
+}
+
+TweenPtr TweenRunner::tweenAlpha(Object* owner, std::function<Color()> get, std::function<void(Color)> set,
+                                 float alpha, float duration) {
+    auto getAlpha = [get] { return get().a; };
+    auto setAlpha = [get, set](float a) {
+        Color c = get();
+        c.a = a;
+        set(c);
+    };
+    return value<float>(owner, getAlpha, setAlpha, alpha, duration);
+}
+
+TweenPtr TweenRunner::tweenNumber(Object* owner, float from, float to, float duration,
+                                  std::function<void(float)> onUpdate) {
+    auto current = std::make_shared<float>(from);
+    return value<float>(
+        owner, [current] { return *current; },
+        [current, onUpdate = std::move(onUpdate)](float v) {
+            *current = v;
+            if (onUpdate) onUpdate(v);
+        },
+        to, duration);
+}
+
+TweenPtr TweenRunner::tweenInt(Object* owner, int from, int to, float duration, std::function<void(int)> onUpdate) {
+    return tweenNumber(owner, static_cast<float>(from), static_cast<float>(to), duration,
+                       [onUpdate = std::move(onUpdate)](float v) {
+                           if (onUpdate) onUpdate(math::roundToInt(v));
+                       });
+}
+
+// ---- transforms -------------------------------------------------------------------------------
+
+TweenPtr TweenRunner::move(GameObject* object, Vector3 to, float duration) {
+    Weak<GameObject> w(object);
+    return value<Vector3>(
+        object, [w] { return w ? w->position() : Vector3{}; },
+        [w](Vector3 v) {
+            if (GameObject* o = w.get()) o->setPosition(v);
+        },
+        to, duration);
+}
+
+TweenPtr TweenRunner::localMove(GameObject* object, Vector3 to, float duration) {
+    Weak<GameObject> w(object);
+    return value<Vector3>(
+        object, [w] { return w ? w->localPosition() : Vector3{}; },
+        [w](Vector3 v) {
+            if (GameObject* o = w.get()) o->setLocalPosition(v);
+        },
+        to, duration);
+}
+
+TweenPtr TweenRunner::scale(GameObject* object, Vector3 to, float duration) {
+    Weak<GameObject> w(object);
+    return value<Vector3>(
+        object, [w] { return w ? w->localScale() : Vector3::one(); },
+        [w](Vector3 v) {
+            if (GameObject* o = w.get()) o->setLocalScale(v);
+        },
+        to, duration);
+}
+
+TweenPtr TweenRunner::scale(GameObject* object, float uniform, float duration) {
+    return scale(object, Vector3{uniform, uniform, uniform}, duration);
+}
+
+// One axis of the world position, the local position or the local scale; the other axes keep
+// whatever they have at each step, so tweens of different axes combine.
+TweenPtr TweenRunner::axis(GameObject* object, int axisIndex, bool local, bool isScale, float to, float duration) {
+    Weak<GameObject> w(object);
+    auto read = [w, local, isScale] {
+        GameObject* o = w.get();
+        if (!o) return Vector3{};
+        return isScale ? o->localScale() : local ? o->localPosition() : o->position();
+    };
+    auto write = [w, local, isScale](Vector3 v) {
+        GameObject* o = w.get();
+        if (!o) return;
+        if (isScale) o->setLocalScale(v);
+        else if (local) o->setLocalPosition(v);
+        else o->setPosition(v);
+    };
+    return value<float>(
+        object, [read, axisIndex] { Vector3 v = read(); return component(v, axisIndex); },
+        [read, write, axisIndex](float x) {
+            Vector3 v = read();
+            component(v, axisIndex) = x;
+            write(v);
+        },
+        to, duration);
+}
+
+TweenPtr TweenRunner::moveX(GameObject* o, float to, float d) { return axis(o, 0, false, false, to, d); }
+TweenPtr TweenRunner::moveY(GameObject* o, float to, float d) { return axis(o, 1, false, false, to, d); }
+TweenPtr TweenRunner::moveZ(GameObject* o, float to, float d) { return axis(o, 2, false, false, to, d); }
+TweenPtr TweenRunner::localMoveX(GameObject* o, float to, float d) { return axis(o, 0, true, false, to, d); }
+TweenPtr TweenRunner::localMoveY(GameObject* o, float to, float d) { return axis(o, 1, true, false, to, d); }
+TweenPtr TweenRunner::localMoveZ(GameObject* o, float to, float d) { return axis(o, 2, true, false, to, d); }
+TweenPtr TweenRunner::scaleX(GameObject* o, float to, float d) { return axis(o, 0, true, true, to, d); }
+TweenPtr TweenRunner::scaleY(GameObject* o, float to, float d) { return axis(o, 1, true, true, to, d); }
+TweenPtr TweenRunner::scaleZ(GameObject* o, float to, float d) { return axis(o, 2, true, true, to, d); }
+
+TweenPtr TweenRunner::rotation(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode, bool local) {
+    auto tw = make(Tween::Kind::Value, object);
+    tw->duration_ = std::max(0.0f, duration);
+    struct Span {
+        Vector3 start, delta;
+    };
+    auto span = std::make_shared<Span>();
+    Weak<GameObject> w(object);
+    tw->capture_ = [span, w, eulerTo, mode, local](bool relative) {
+        GameObject* o = w.get();
+        span->start = o ? (local ? o->localEulerAngles() : o->eulerAngles()) : Vector3{};
+        if (relative) {
+            span->delta = eulerTo;
+        } else if (mode == RotateMode::Fast) {
+            Vector3 d = eulerTo - span->start;
+            span->delta = {shortAngle(d.x), shortAngle(d.y), shortAngle(d.z)};
+        } else {
+            span->delta = eulerTo - span->start;
+        }
+    };
+    tw->apply_ = [span, w, local](float eased, int addedLoops) {
+        GameObject* o = w.get();
+        if (!o) return;
+        Quaternion q = Quaternion::euler(span->start + span->delta * (eased + static_cast<float>(addedLoops)));
+        if (local) o->setLocalRotation(q);
+        else o->setRotation(q);
+    };
+    return tw;
+}
+
+TweenPtr TweenRunner::rotate(GameObject* o, Vector3 e, float d, RotateMode m) { return rotation(o, e, d, m, false); }
+TweenPtr TweenRunner::localRotate(GameObject* o, Vector3 e, float d, RotateMode m) { return rotation(o, e, d, m, true); }
+
+TweenPtr TweenRunner::sequence() { return make(Tween::Kind::Sequence, nullptr); }
+
+// ---- control ----------------------------------------------------------------------------------
+
+int TweenRunner::killTarget(const Object* target) {
+    if (!target) return 0;
+    int n = 0;
+    for (auto& tw : tweens_) {
+        if (tw->nested_ || !tw->isActive()) continue;
+        for (const auto& t : tw->targets_) {
+            bool match = t.id() == target->id();
+            if (!match)
+                if (auto* c = dynamic_cast<Component*>(t.get())) match = c->gameObject() == target;
+            if (match) {
+                tw->killed_ = true;
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+void TweenRunner::killAll() {
+    for (auto& tw : tweens_) tw->killed_ = true;
+}
+
+size_t TweenRunner::activeCount() const {
+    size_t n = 0;
+    for (auto& tw : tweens_)
+        if (!tw->nested_ && tw->isActive()) ++n;
+    return n;
+}
+
+void TweenRunner::step() {
+    const Time& time = world_.time();
+    // Tweens made by callbacks during the pass wait for the next frame.
+    size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenPtr tw = tweens_[i];  // stays alive even if a callback kills everything
+        if (tw->nested_ || !tw->isActive()) continue;
+        double dt = 0;
+        if (tw->createdFrame_ != time.frameCount) dt = tw->realTime_ ? time.unscaledDeltaTime : time.deltaTime;
+        tw->advance(dt);
+    }
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [](const TweenPtr& t) { return t->nested_ || !t->isActive(); }),
+                  tweens_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// The tweens of one world (world.service<TweenRunner>()): makes them, owns them and advances
+// them once per frame in the AfterUpdate phase, in the order they were made.
+//
+// Clock: game time (scaled, stands still at time scale 0) unless a tween asks for real time
+// with setUpdate(true). A tween made during a frame begins in that frame's pass (its start
+// values are read then and zero-length steps apply at once) and starts moving with the next
+// frame, so a 0.2 s tween ends 0.2 game seconds after it was made.
+//
+// Widgets and other components are tweened through the generic forms: a getter and a setter of
+// a float, vector or colour, with the component as owner (for example an image's alpha or fill
+// amount, a canvas group's alpha, a text colour).
+//
+// Value tweens ease with defaultEase() (OutQuad) unless told otherwise; sequences are linear.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+enum class RotateMode {
+    Fast,           // the shorter way round on each axis (a half turn goes towards negative angles)
+    FastBeyond360,  // exactly from the start angles to the given ones, whole turns included
+};
+
+class TweenRunner {
+public:
+    explicit TweenRunner(World& world);
+    ~TweenRunner();
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
+    // Generic tweens. `owner` (may be null) is the tween's target: the object or component whose
+    // value moves.
+    TweenPtr tweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to,
+                        float duration);
+    TweenPtr tweenVector2(Object* owner, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
+                          float duration);
+    TweenPtr tweenVector3(Object* owner, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
+                          float duration);
+    TweenPtr tweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                        float duration);
+    // Fade: only the alpha of a colour moves; the other channels are read each step.
+    TweenPtr tweenAlpha(Object* owner, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+                        float duration);
+    // Counters: the value runs from `from` to `to` and is handed to `onUpdate` at every step
+    // (rounded half to even for the integer form).
+    TweenPtr tweenNumber(Object* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+    TweenPtr tweenInt(Object* owner, int from, int to, float duration, std::function<void(int)> onUpdate);
+
+    // Transforms.
+    TweenPtr move(GameObject* object, Vector3 to, float duration);
+    TweenPtr moveX(GameObject* object, float to, float duration);
+    TweenPtr moveY(GameObject* object, float to, float duration);
+    TweenPtr moveZ(GameObject* object, float to, float duration);
+    TweenPtr localMove(GameObject* object, Vector3 to, float duration);
+    TweenPtr localMoveX(GameObject* object, float to, float duration);
+    TweenPtr localMoveY(GameObject* object, float to, float duration);
+    TweenPtr localMoveZ(GameObject* object, float to, float duration);
+    TweenPtr scale(GameObject* object, Vector3 to, float duration);
+    TweenPtr scale(GameObject* object, float uniform, float duration);
+    TweenPtr scaleX(GameObject* object, float to, float duration);
+    TweenPtr scaleY(GameObject* object, float to, float duration);
+    TweenPtr scaleZ(GameObject* object, float to, float duration);
+    // Euler angles in degrees. With setRelative() the angles are added to the start angles.
+    TweenPtr rotate(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
+    TweenPtr localRotate(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
+
+    TweenPtr sequence();
+
+    void kill(const TweenPtr& tween) {
+        if (tween) tween->kill();
+    }
+    // Kills every tween whose targets include `target` or a component of it; returns how many.
+    int killTarget(const Object* target);
+    void killAll();
+    // Outermost tweens still running.
+    size_t activeCount() const;
+
+    Ease defaultEase() const { return defaultEase_; }
+    void setDefaultEase(Ease ease) { defaultEase_ = ease; }
+
+    void step();
+
+private:
+    TweenPtr make(Tween::Kind kind, Object* owner);
+    template <class T>
+    TweenPtr value(Object* owner, std::function<T()> get, std::function<void(T)> set, T to, float duration);
+    TweenPtr axis(GameObject* object, int axis, bool local, bool scale, float to, float duration);
+    TweenPtr rotation(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode, bool local);
+
+    World& world_;
+    int hook_ = 0;
+    Ease defaultEase_ = Ease::OutQuad;
+    std::vector<TweenPtr> tweens_;
+};
+
+}  // namespace engine

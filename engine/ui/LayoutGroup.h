@@ -1,0 +1,67 @@
+#pragma once
+// Layout groups place the active children of their object, in child order, at the end of each
+// frame (applyLayout() places them at once). Inactive children take no place, so hidden rows
+// of a pooled list leave no gaps.
+
+#include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public WidgetBehaviour {
+public:
+    Padding padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    virtual void applyLayout() = 0;
+    void lateUpdate() override { applyLayout(); }
+
+protected:
+    // Puts a child so that its rectangle's top-left corner is at (x, y) below and right of the
+    // group's top-left corner.
+    void placeChild(GameObject& child, float x, float y) const;
+};
+
+// Cells of one size, left to right, then top to bottom.
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{0, 0};
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    void applyLayout() override;
+};
+
+// Children stacked top to bottom (vertical) or left to right (horizontal), each at its own size.
+class LineLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    // Stretch each child across the group (its width in a vertical group, height in a horizontal).
+    bool controlChildCrossSize = false;
+    void applyLayout() override;
+
+protected:
+    explicit LineLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+private:
+    bool vertical_;
+};
+
+class VerticalLayoutGroup : public LineLayoutGroup {
+public:
+    VerticalLayoutGroup() : LineLayoutGroup(true) {}
+};
+
+class HorizontalLayoutGroup : public LineLayoutGroup {
+public:
+    HorizontalLayoutGroup() : LineLayoutGroup(false) {}
+};
+
+}  // namespace engine

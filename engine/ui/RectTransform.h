@@ -1,0 +1,66 @@
+#pragma once
+// The rectangle of a widget inside its parent, and the maths from widget space to the screen.
+//
+// Each widget object may carry a RectTransform: anchors (min/max, fractions of the parent's
+// rectangle), a pivot (fraction of its own rectangle), and a size delta (its size beyond the
+// distance between the anchors). The object's local position is the position of its pivot
+// relative to the parent's pivot, in canvas units, so tweens and code that move the object's
+// local position move the widget. The anchored position is the same position measured from the
+// anchors instead, as layouts usually write it.
+//
+// An object under a canvas without a RectTransform counts as one that fills its parent (anchors
+// 0..1, no size delta, centred pivot). Local scale applies around the pivot; rotation is ignored
+// by this maths (spinning icons still hit-test as their unrotated rectangle).
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+
+    // Both read and write the object's local position.
+    Vector2 anchoredPosition() const;
+    void setAnchoredPosition(Vector2 p);
+    // Size of the rectangle in canvas units (needs the parent's size, so the object must be
+    // under a canvas; otherwise the size delta).
+    Vector2 size() const;
+    // Sets the size delta so that the rectangle gets this size along the axes.
+    void setSize(Vector2 size);
+    void setSizeX(float width);
+    void setSizeY(float height);
+
+    void describe(nlohmann::json& out) const override;
+};
+
+// The RectTransform of an object, or nullptr.
+RectTransform* rectTransformOf(const GameObject& object);
+// The RectTransform of an object, added (with the defaults) when missing.
+RectTransform& ensureRectTransform(GameObject& object);
+
+// The canvas that draws the object: the outermost Canvas on it or its ancestors.
+Canvas* rootCanvasOf(const GameObject& object);
+
+// The object's rectangle in its own space (origin at its pivot), in canvas units.
+std::optional<Rect> localRect(const GameObject& object);
+// The object's rectangle on the screen, in pixels (origin bottom left).
+std::optional<Rect> screenRect(const GameObject& object);
+// A screen point in the object's own space (origin at its pivot); for a canvas, its centre.
+// Badges and health bars that follow actors project the actor to the screen with the camera,
+// then place themselves at the point this gives for their parent.
+std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 screen);
+// A point of the object's own space on the screen.
+std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local);
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/tween/TweenRunner.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct TweenFixture : ::testing::Test {
+    TestWorld world;
+    TweenRunner& tweens = world->service<TweenRunner>();
+    GameObject* obj = world->createObject("Obj");
+    std::vector<std::string> log;
+};
+
+// A stand-in for a widget: a component with an alpha, tweened through a getter and a setter.
+struct FadingThing : Component {
+    float alpha = 1;
+};
+
+}  // namespace
+
+TEST(Ease, CurvesKeepTheirEndsAndShapes) {
+    struct Case {
+        Ease ease;
+        float half;
+    };
+    const Case cases[] = {{Ease::Linear, 0.5f},    {Ease::InQuad, 0.25f},   {Ease::OutQuad, 0.75f},
+                          {Ease::InOutQuad, 0.5f}, {Ease::InOutSine, 0.5f}, {Ease::OutBack, 1.0876975f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_FLOAT_EQ(evaluateEase(c.ease, 0), 0);
+        EXPECT_FLOAT_EQ(evaluateEase(c.ease, 1), 1);
+        EXPECT_NEAR(evaluateEase(c.ease, 0.5f), c.half, 1e-5);
+    }
+    EXPECT_FLOAT_EQ(evaluateEase(Ease::InQuad, 0.25f), 0.0625f);
+}
+
+// Move 0.5 s, wait 0.25 s, callback, scale 0.25 s: each step starts where the last ended, in game
+// time; at time scale 0 nothing moves unless the sequence runs in real time.
+TEST_F(TweenFixture, SequenceRunsInOrderInGameTimeAndStopsAtTimeScaleZero) {
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime ? "real time" : "game time");
+        obj->setLocalPosition({});
+        obj->setLocalScale(Vector3::one());
+        log.clear();
+        auto seq = tweens.sequence();
+        seq->append(tweens.localMoveX(obj, 1, 0.5f)->setEase(Ease::Linear))
+            .appendInterval(0.25f)
+            .appendCallback([&] { log.push_back("callback x=" + std::to_string(obj->localPosition().x)); })
+            .append(tweens.scaleY(obj, 2, 0.25f)->setEase(Ease::Linear))
+            .onComplete([&] { log.push_back("complete y=" + std::to_string(obj->localScale().y)); })
+            .setUpdate(realTime);
+
+        world->time().timeScale = 0;
+        world.frames(30);
+        EXPECT_FLOAT_EQ(obj->localPosition().x, realTime ? 1.0f : 0.0f);
+        world->time().timeScale = 1;
+        if (realTime) world.frames(30);
+        else world.frames(60);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0], "callback x=1.000000");
+        EXPECT_EQ(log[1], "complete y=2.000000");
+        EXPECT_FALSE(seq->isActive());
+    }
+}
+
+// Made from a behaviour's update, as game code does: the jump applies in that frame and every
+// later step lands its own duration of game time after the one before.
+TEST_F(TweenFixture, SequenceStepsHappenAtTheirGameTimes) {
+    struct Maker : Behaviour {
+        std::function<void()> once;
+        void update() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    double start = 0;
+    std::vector<double> at;
+    TweenPtr seq;
+    obj->addComponent<Maker>()->once = [&] {
+        start = world->time().time;
+        seq = tweens.sequence();
+        seq->append(tweens.localMoveY(obj, -50, 0))
+            .append(tweens.localMoveY(obj, 0, 0.5f)->setEase(Ease::OutQuad))
+            .appendInterval(0.2f)
+            .appendCallback([&] { at.push_back(world->time().time - start); });
+    };
+    world.frames(1);
+    EXPECT_FLOAT_EQ(obj->localPosition().y, -50);
+    world.frames(1);
+    EXPECT_NEAR(obj->localPosition().y, -50 * (1 - evaluateEase(Ease::OutQuad, 1 / 30.0f)), 1e-3);
+    world.frames(29);
+    EXPECT_NEAR(obj->localPosition().y, 0, 1e-4);
+    EXPECT_TRUE(at.empty());
+    world.frames(12);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0], 0.7, 1e-6);
+}
+
+// x runs 0 -> 1 in 1 s per loop; 1.25 s in, each loop type is somewhere else.
+TEST_F(TweenFixture, LoopTypesRestartGoBackAndForthOrAddUp) {
+    struct Case {
+        LoopType type;
+        float at125;
+        float end;
+    };
+    const Case cases[] = {{LoopType::Restart, 0.25f, 1.0f}, {LoopType::Yoyo, 0.75f, 1.0f},
+                          {LoopType::Incremental, 1.25f, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        obj->setLocalPosition({});
+        auto tw = tweens.localMoveX(obj, 1, 1);
+        tw->setEase(Ease::Linear).setLoops(3, c.type);
+        world.frames(75);
+        EXPECT_NEAR(obj->localPosition().x, c.at125, 1e-4);
+        world.frames(45);  // 2 s in: the yoyo is back at its start
+        if (c.type == LoopType::Yoyo) {
+            EXPECT_NEAR(obj->localPosition().x, 0, 1e-4);
+        }
+        world.frames(60);
+        EXPECT_NEAR(obj->localPosition().x, c.end, 1e-4);
+        EXPECT_TRUE(tw->isComplete());
+    }
+}
+
+TEST_F(TweenFixture, EndlessIncrementalRotationKeepsTurningOneWay) {
+    auto tw = tweens.localRotate(obj, {0, 0, -180}, 0.5f);
+    tw->setEase(Ease::Linear).setLoops(-1, LoopType::Incremental);
+    world.frames(15);  // a quarter turn clockwise
+    EXPECT_NEAR(Quaternion::angle(obj->localRotation(), Quaternion::euler(0, 0, -90)), 0, 0.2f);
+    world.frames(60);  // 1.25 s: two and a half half-turns
+    EXPECT_NEAR(Quaternion::angle(obj->localRotation(), Quaternion::euler(0, 0, -450)), 0, 0.2f);
+    EXPECT_TRUE(tw->isActive());
+}
+
+// The pointing hand: scale 1 at once, shrink, move, then start again for ever. Each loop rewinds
+// the move to its start and plays the callback again.
+TEST_F(TweenFixture, RestartingSequenceRewindsAndReplaysCallbacks) {
+    int calls = 0;
+    auto seq = tweens.sequence();
+    seq->append(tweens.scale(obj, 1, 0))
+        .append(tweens.scale(obj, 0.5f, 0.25f)->setEase(Ease::Linear))
+        .append(tweens.localMoveX(obj, 4, 0.5f)->setEase(Ease::Linear))
+        .appendCallback([&] { ++calls; })
+        .setLoops(-1);
+    world.frames(42);  // 0.7 s of the 0.75 s loop
+    EXPECT_NEAR(obj->localPosition().x, 3.6f, 1e-3);
+    EXPECT_EQ(calls, 0);
+    world.frames(9);  // 0.1 s into the second loop: shrinking again, the move back at its start
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(obj->localPosition().x, 0, 1e-4);
+    EXPECT_NEAR(obj->localScale().x, 0.8f, 1e-3);
+    world.frames(39);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TweenFixture, KillByTargetStopsOnlyThatObjectsTweens) {
+    GameObject* other = world->createObject("Other");
+    auto a = tweens.localMoveX(obj, 1, 1);
+    auto seq = tweens.sequence();
+    seq->append(tweens.scale(obj, 2, 1)).appendCallback([&] { log.push_back("seq"); });
+    auto b = tweens.localMoveX(other, 1, 1);
+    auto thing = obj->addComponent<FadingThing>();
+    auto fade = tweens.tweenFloat(
+        thing, [thing] { return thing->alpha; }, [thing](float v) { thing->alpha = v; }, 0, 1);
+    world.frames(30);
+    EXPECT_EQ(tweens.killTarget(obj), 3);  // the move, the sequence and the component's fade
+    float x = obj->localPosition().x;
+    world.frames(60);
+    EXPECT_FLOAT_EQ(obj->localPosition().x, x);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(a->isActive());
+    EXPECT_FALSE(fade->isActive());
+    EXPECT_FLOAT_EQ(other->localPosition().x, 1);
+
+    tweens.localMoveX(other, 5, 1);
+    tweens.killAll();
+    world.frames(10);
+    EXPECT_FLOAT_EQ(other->localPosition().x, 1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(TweenFixture, DestroyedTargetEndsQuietly) {
+    GameObject* other = world->createObject("Other");
+    auto seq = tweens.sequence();
+    seq->append(tweens.localMoveX(obj, 1, 0.5f))
+        .append(tweens.localMoveX(other, 1, 0.5f))
+        .appendCallback([&] { log.push_back("callback"); })
+        .onComplete([&] { log.push_back("complete"); });
+    auto own = tweens.localMoveX(other, 3, 2);
+    own->onComplete([&] { log.push_back("own"); });
+    world.frames(40);
+    world->destroy(other);
+    world.frames(120);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(seq->isActive());
+    EXPECT_FALSE(own->isActive());
+    EXPECT_FLOAT_EQ(obj->localPosition().x, 1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(TweenFixture, CountersAndFadesGoThroughCallbacks) {
+    std::vector<int> seen;
+    tweens.tweenInt(nullptr, 0, 10, 1, [&](int v) { seen.push_back(v); })->setEase(Ease::Linear);
+    Color c{1, 0.5f, 0, 1};
+    tweens.tweenAlpha(
+        obj, [&] { return c; }, [&](Color v) { c = v; }, 0, 1)
+        ->setEase(Ease::Linear)
+        .setDelay(0.5f);
+    world.frames(60);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen[30], 5);
+    EXPECT_EQ(seen.back(), 10);
+    EXPECT_NEAR(c.a, 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(c.g, 0.5f);
+}
