@@ -8,6 +8,8 @@
 #include <string>
 
 #include "DemoScene.h"
+#include "battle/field/GameScene.h"
+#include "battle/field/driver/BattleCommands.h"
 #include "core/driver/CoreCommands.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/core/Log.h"
@@ -59,12 +61,14 @@ int main(int argc, char** argv) {
     engine::World world(engine::WorldConfig{userDir});
     demo::registerDemoScene(world);
     RegisterCoreScenes(world);
+    RegisterGameScene(world);
     engine::ScriptRunner runner(world, std::cout, std::cerr);
     runner.setFrameStep(frameStep);
     // World objects are touched where the main camera shows them; widgets at their centre.
     runner.screenPointOf = [&world](engine::GameObject& o) { return engine::screenPointOfObject(world, o); };
     engine::attachWidgetsToDriver(runner);
     AddCoreDriverCommands(runner);
+    AddBattleDriverCommands(runner);
 
     if (script == "-") return runner.run(std::cin, "stdin");
     std::ifstream in(script);

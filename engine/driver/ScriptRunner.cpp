@@ -214,7 +214,8 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err)
         node["exists"] = o != nullptr;
         if (!o && a[1] != "exists") return e = "expect: no object at '" + a[0] + "'", false;
         if (!node.contains(a[1])) return e = "expect: '" + a[0] + "' has no value '" + a[1] + "'", false;
-        nlohmann::json expected = parseValue(joinFrom(a, 3));
+        // A text value compares with the words as written ("500" stays text for a label).
+        nlohmann::json expected = node[a[1]].is_string() ? nlohmann::json(joinFrom(a, 3)) : parseValue(joinFrom(a, 3));
         std::string cmpError;
         if (compareJson(node[a[1]], a[2], expected, cmpError)) return true;
         if (!cmpError.empty()) return e = "expect: " + cmpError, false;

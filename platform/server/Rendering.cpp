@@ -41,7 +41,9 @@ json parseNumber(const std::string& text) {
 
 json fromTyped(const json& t) {
     if (!t.is_object() || t.size() != 1) return t;
-    const auto& [kind, v] = *t.items().begin();
+    auto only = t.begin();
+    const std::string& kind = only.key();
+    const json& v = only.value();
     if (kind == "S" || kind == "BOOL") return v;
     if (kind == "N") return v.is_string() ? parseNumber(v.get<std::string>()) : v;
     if (kind == "NULL") return nullptr;

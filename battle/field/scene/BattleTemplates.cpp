@@ -1,0 +1,94 @@
+#include "battle/field/scene/BattleTemplates.h"
+
+#include "battle/field/GameScene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+
+using engine::GameObject;
+using engine::SpriteRenderer;
+
+namespace {
+
+GameObject* SpriteChild(GameObject* parent, const std::string& name, const std::string& sprite, engine::Color color,
+                        int order, engine::Vector3 localPos = {}, engine::Vector3 scale = engine::Vector3::one()) {
+    auto child = GameObject::createDetached(parent->world(), name);
+    child->setLocalPosition(localPos);
+    child->setLocalScale(scale);
+    auto* r = child->addComponent<SpriteRenderer>(sprite);
+    r->setColor(color);
+    r->setSortingOrder(order);
+    return parent->addChild(std::move(child));
+}
+
+// A field tile: its sprite, record and touch collider; child 0 the hero-tile mark (a sprite, a
+// second sprite as child 0 and the highlight as child 1); child 1 the path mark with its first
+// arrow (child 0), a dot (child 1) and its second arrow (child 2).
+std::unique_ptr<GameObject> BuildTile(engine::World& world) {
+    auto tile = GameObject::createDetached(world, "Ground");
+    tile->setTag("Ground");
+    tile->setLayer(battle_layers::GroundTouch);
+    tile->setLocalEulerAngles({90, 0, 0});  // sprites lie flat on the field
+    auto* r = tile->addComponent<SpriteRenderer>("3Ground/GroundTile");
+    r->setColor(engine::Color::bytes(86, 120, 70));
+    tile->addComponent<GroundInfo>();
+    auto* box = tile->addComponent<engine::BoxCollider>();
+    box->setSize({0.62f, 0.62f, 0.1f});
+    box->setTrigger(true);
+
+    GameObject* mark = SpriteChild(tile.get(), "HeroMark", "3Ground/HeroTileMark", engine::Color::bytes(150, 190, 120),
+                                   1, {0, 0, -0.001f}, {0.9f, 0.9f, 1});
+    SpriteChild(mark, "HeroMarkInner", "3Ground/HeroTileMarkInner", engine::Color::bytes(170, 210, 140), 2);
+    GameObject* highlight =
+        SpriteChild(mark, "Highlight", "3Ground/HeroTileHighlight", engine::Color(1, 1, 0.4f, 0), 3, {0, 0, -0.002f});
+    (void)highlight;
+    mark->setActive(false);
+
+    GameObject* path = SpriteChild(tile.get(), "PathMark", "3Ground/PathTile", engine::Color::bytes(170, 140, 95), 1,
+                                   {0, 0, -0.001f});
+    SpriteChild(path, "Arrow1", "3Ground/PathArrow", engine::Color::bytes(230, 220, 180), 2, {}, {0.4f, 0.4f, 1});
+    SpriteChild(path, "Dot", "3Ground/PathDot", engine::Color::bytes(200, 180, 140), 2, {}, {0.2f, 0.2f, 1});
+    GameObject* arrow2 =
+        SpriteChild(path, "Arrow2", "3Ground/PathArrow", engine::Color::bytes(230, 220, 180), 2, {}, {0.4f, 0.4f, 1});
+    arrow2->setActive(false);
+    path->setActive(false);
+    return tile;
+}
+
+std::unique_ptr<GameObject> BuildBenchBlock(engine::World& world) {
+    auto block = GameObject::createDetached(world, "HeroGroundBlock");
+    block->setLocalEulerAngles({90, 0, 0});
+    auto* r = block->addComponent<SpriteRenderer>("3Ground/HeroGroundBlock");
+    r->setColor(engine::Color::bytes(110, 90, 70));
+    r->setSortingOrder(-1);
+    return block;
+}
+
+std::unique_ptr<GameObject> BuildWarpGate(engine::World& world) {
+    auto gate = GameObject::createDetached(world, "MonsterWarpGate");
+    gate->setLocalEulerAngles({90, 0, 0});
+    auto* r = gate->addComponent<SpriteRenderer>("2Monster/Effect/MonsterWarpGate");
+    r->setColor(engine::Color(0.55f, 0.3f, 0.9f, 0.9f));
+    r->setSortingOrder(4);
+    return gate;
+}
+
+}  // namespace
+
+void RegisterBattleTemplates() {
+    engine::Resources::registerTemplate("3Ground/Ground", BuildTile);
+    engine::Resources::registerTemplate("3Ground/HeroGroundBlock", BuildBenchBlock);
+    engine::Resources::registerTemplate("2Monster/Effect/MonsterWarpGate", BuildWarpGate);
+}
+
+void NameBattleLayers(engine::World& world) {
+    auto& layers = world.service<engine::Physics>().layers();
+    layers.setName(battle_layers::GroundTouch, "GroundTouch");
+    layers.setName(battle_layers::Character, "Character");
+    layers.setName(battle_layers::Monster, "Monster");
+    layers.setName(battle_layers::HeroSkill, "HeroSkill");
+    layers.setName(battle_layers::HeroWeapon, "HeroWeapon");
+    layers.setName(battle_layers::MonsterSkill, "MonsterSkill");
+}

@@ -1,0 +1,155 @@
+// The battle scene's objects: camera, field, parking objects, the interface canvases and their
+// panels. The controller finds all of them by name when the battle starts.
+
+#include "battle/combat/ObjectPool.h"
+#include "battle/field/GameScene.h"
+#include "battle/field/scene/BattleTemplates.h"
+#include "core/ui/UiBuild.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+const Color kPanel = Color::bytes(30, 34, 48, 230);
+const Color kButton = Color::bytes(70, 86, 120);
+const Color kAccent = Color::bytes(220, 170, 60);
+
+void BuildWorld(engine::World& w) {
+    GameObject* cam = w.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    // Looking down at the field from the bench side, so row 0 is at the top of the screen.
+    cam->setPosition({0, 15.5f, -8.2f});
+    cam->lookAt({0, 0, -0.9f});
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->setFieldOfView(30);
+
+    GameObject* backMap = w.createObject("BackMap");
+    backMap->setPosition({0, -0.05f, -0.6f});
+    backMap->setLocalEulerAngles({90, 0, 0});
+    backMap->setLocalScale({7.5f, 9.5f, 1});
+    auto* back = w.createObject("BackGroundSprite", backMap)->addComponent<engine::SpriteRenderer>("3Ground/BackGround");
+    back->setColor(Color::bytes(52, 78, 46));
+    back->setSortingOrder(-10);
+
+    GameObject* ground = w.createObject("CharacterBackGround");
+    // The one template tile; the battle start makes the other 62.
+    engine::Resources::instantiate(w, "3Ground/Ground", ground);
+    w.createObject("HeroGround");
+
+    GameObject* castleRoot = w.createObject("CastleRoot");
+    GameObject* castle = w.createObject("Castle", castleRoot);
+    auto* castleSprite = castle->addComponent<engine::SpriteRenderer>("3Ground/Castle");
+    castleSprite->setColor(Color::bytes(180, 180, 200));
+    castleSprite->setSortingOrder(5);
+    castle->setLocalEulerAngles({60, 0, 0});
+    castle->setLocalScale({0.9f, 0.9f, 0.9f});
+
+    GameObject* moveEffect = w.createObject("GroundMoveEffect");
+    moveEffect->setLocalEulerAngles({90, 0, 0});
+    auto* marker = moveEffect->addComponent<engine::SpriteRenderer>("1Character/HeroEffect/GroundMoveEffect");
+    marker->setColor(Color(1, 1, 1, 0.6f));
+    moveEffect->setActive(false);
+
+    // Parking objects of the pool.
+    w.createObject("ObjectPool")->addComponent<ObjectPool>();
+    for (const char* park : {"EffectPool", "MonsterPool", "CharacterPool", "MonsterMoveLine"}) w.createObject(park);
+}
+
+void BuildTopBar(GameObject* canvas) {
+    GameObject* top = ui::MakeRect(canvas, "TopBar", {0, 590}, {720, 100});
+    ui::MakeImage(top, "GoldIcon", {-320, 0}, {44, 44}, kAccent, "5UI/Icon/Gold");
+    ui::MakeText(top, "GoldPointNumberText", {-200, 0}, {200, 60}, "0", 32, engine::TextAnchor::MiddleLeft, kAccent);
+
+    engine::Button* wave = ui::MakeButton(top, "WaveStartButton", {0, 0}, {200, 80}, Color::bytes(170, 60, 50));
+    ui::MakeText(wave->gameObject(), "WaveTimeText", {0, 0}, {200, 80}, "", 32);
+    GameObject* touchImage = ui::MakeImage(wave->gameObject(), "WaveStartTouchImage", {0, -50}, {60, 20}, kAccent)
+                                 ->gameObject();
+    touchImage->setActive(false);
+
+    ui::MakeButton(top, "Reset", {140, 0}, {70, 70}, kButton, "R");
+    GameObject* speeds = ui::MakeRect(top, "SpeedButtons", {270, 0}, {170, 80});
+    engine::Button* cycle = ui::MakeButton(speeds, "GameSpeedButtonN", {0, 0}, {120, 70}, kButton);
+    for (const char* icon : {"SpeedImage1", "SpeedImage2", "SpeedImage4"})
+        ui::MakeImage(cycle->gameObject(), icon, {-35, 0}, {30, 30}, kAccent, std::string("5UI/Icon/") + icon);
+    ui::MakeText(cycle->gameObject(), "SpeedText", {15, 0}, {80, 60}, "x1", 28);
+
+    // The fixed-speed trio; this scene shows the cycling button.
+    GameObject* fixed = ui::MakeRect(top, "FixedSpeedButtons", {0, -70}, {400, 50});
+    ui::MakeButton(fixed, "GameSpeedButton", {-100, 0}, {80, 40}, kButton, "x1", 22);
+    ui::MakeButton(fixed, "GameSpeedButton2", {0, 0}, {80, 40}, kButton, "x2", 22);
+    ui::MakeButton(fixed, "GameSpeedButton4", {100, 0}, {80, 40}, kButton, "x4", 22);
+    ui::MakeImage(fixed, "GameSpeedSelectImage", {-100, -26}, {80, 8}, kAccent);
+    fixed->setActive(false);
+
+    ui::MakeButton(canvas, "PauseButton", {-320, 500}, {70, 70}, kButton, "II");
+    ui::MakeButton(canvas, "BackButton_Test", {320, 500}, {70, 70}, kButton, "<");
+}
+
+void BuildBottom(GameObject* canvas) {
+    // Panels above the tabs; each root's child 0 is the panel it opens.
+    for (const char* root : {"HeroBuyRoot", "LevelStatRoot", "UpgradeRoot", "ItemRoot"}) {
+        GameObject* r = ui::MakeRect(canvas, root, {0, -440}, {720, 220});
+        GameObject* panel = ui::MakeImage(r, std::string(root) + "Panel", {0, 0}, {700, 210}, kPanel)->gameObject();
+        panel->setActive(std::string(root) == "HeroBuyRoot");
+    }
+    GameObject* tabs = ui::MakeRect(canvas, "BottomButtonGroup", {0, -590}, {720, 100});
+    const char* names[] = {"HeroButton", "LevelStatButton", "UpgradeButton", "ItemButton"};
+    const char* labels[] = {"Hero", "Stat", "Class", "Item"};
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* b = ui::MakeButton(tabs, names[i], {-270.0f + 180.0f * i, 0}, {170, 90}, kButton, labels[i]);
+        GameObject* back = ui::MakeRect(b->gameObject(), "BackImage", {0, 0}, {170, 90});
+        GameObject* mark = ui::MakeImage(back, "Selected", {0, -40}, {150, 8}, kAccent)->gameObject();
+        mark->setActive(i == 0);
+    }
+    GameObject* legend = ui::MakeRect(canvas, "ElementView", {0, -300}, {700, 50});
+    ui::MakeText(legend, "ElementLegend", {0, 0}, {700, 50}, "", 22)->gameObject()->setActive(false);
+}
+
+void BuildPanels(GameObject* canvas2) {
+    // Pause panel: a full-screen blocker under the root, shown while the battle is paused.
+    GameObject* pauseRoot = ui::MakeFullRect(canvas2, "PauseRoot");
+    GameObject* pauseBack = ui::MakeImage(pauseRoot, "PauseBack", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.6f))->gameObject();
+    ui::MakeText(pauseBack, "PauseTitle", {0, 200}, {500, 80}, "PAUSE", 48);
+    ui::MakeButton(pauseBack, "PauseCloseButton", {0, 0}, {300, 90}, kButton, "Continue");
+    pauseBack->setActive(false);
+
+    GameObject* detailRoot = ui::MakeFullRect(canvas2, "DetailViewRoot");
+    GameObject* detail = ui::MakeImage(detailRoot, "HeroDetailBack", {0, 0}, {620, 800}, kPanel)->gameObject();
+    ui::MakeButton(detail, "HeroDetailCloseButton", {260, 360}, {70, 70}, kButton, "X");
+    detail->setActive(false);
+
+    GameObject* notice = ui::MakeFullRect(canvas2, "NoticeRoot");
+    GameObject* popup = ui::MakeImage(notice, "NoticePopup", {0, 0}, {600, 360}, kPanel)->gameObject();
+    ui::MakeText(popup, "NoticeText", {0, 40}, {560, 200}, "", 28);
+    ui::MakeButton(popup, "OkButton", {0, -120}, {200, 80}, kButton, "OK");
+    popup->setActive(false);
+    GameObject* simple = ui::MakeImage(notice, "NoticeSimple", {0, 300}, {600, 90}, kPanel)->gameObject();
+    ui::MakeText(simple, "NoticeText", {0, 0}, {580, 80}, "", 26);
+    simple->setActive(false);
+}
+
+}  // namespace
+
+void RegisterGameScene(engine::World& world) {
+    RegisterBattleTemplates();
+    world.registerScene("GameScene", [](engine::World& w, engine::Scene&) {
+        NameBattleLayers(w);
+        BuildWorld(w);
+        GameObject* canvas = ui::MakeCanvas(w, "Canvas", 0);
+        for (const char* c : {"MonsterHpCanvas", "CharacterGradeCanvas", "DamageTextCanvas"}) ui::MakeFullRect(canvas, c);
+        BuildTopBar(canvas);
+        BuildBottom(canvas);
+        GameObject* canvas2 = ui::MakeCanvas(w, "Canvas2", 10);
+        BuildPanels(canvas2);
+        // The controller goes last, so every object it looks up already exists.
+        w.createObject("Script")->addComponent<GameScene>();
+    });
+}
