@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/driver/ScriptRunner.h"
+#include "support/RunGame.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -57,23 +58,15 @@ TEST(HeadlessDriver, PathsTapsAndExpectations) {
     EXPECT_NE(err.find("unknown command 'bogus'"), std::string::npos);
 }
 
-TEST(HeadlessDriver, TheGameRunsTheDemoScriptFromStandardInput) {
-    std::string dir = testing_support::makeTempDir("game-driver");
-    std::string cmd = std::string("GAME_USER_DIR=") + dir + " " + GAME_APP_BIN + " --headless --script - <<'EOF'\n" +
-                      "scene DemoScene\n"
-                      "tap DemoButton\n"
-                      "seconds 0.9\n"
-                      "expect DemoTarget active == false\n"
-                      "seconds 0.1\n"
-                      "expect DemoTarget active == true\n"
-                      "EOF\n";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-
-    std::string failing = std::string("GAME_USER_DIR=") + dir + " " + GAME_APP_BIN +
-                          " --headless --script - 2>/dev/null <<'EOF'\n"
-                          "scene DemoScene\ntap DemoButton\nseconds 0.5\nexpect DemoTarget active == true\nEOF\n";
-    int status = std::system(failing.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::filesystem::remove_all(dir);
+TEST(HeadlessDriver, TheGameRunsTheDemoScript) {
+    EXPECT_EQ(testing_support::runGameScript("scene DemoScene\n"
+                                             "tap DemoButton\n"
+                                             "seconds 0.9\n"
+                                             "expect DemoTarget active == false\n"
+                                             "seconds 0.1\n"
+                                             "expect DemoTarget active == true\n"),
+              0);
+    EXPECT_EQ(testing_support::runGameScript(
+                  "scene DemoScene\ntap DemoButton\nseconds 0.5\nexpect DemoTarget active == true\n", true),
+              1);
 }
