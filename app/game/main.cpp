@@ -1,6 +1,7 @@
-// The game executable. For now it runs the headless driver:
-//   game --headless --script FILE   (FILE "-" reads standard input)
-// Options: --frame-step S (default 1/60), --log LEVEL, --user-dir DIR, --data-dir DIR.
+// The game executable.
+//   game                            opens the window on the first scene (needs a display)
+//   game --headless --script FILE   runs the headless driver (FILE "-" reads standard input)
+// Options: --frame-step S (headless, default 1/60), --log LEVEL, --user-dir DIR, --data-dir DIR.
 
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/driver/BattleCommands.h"
 #include "core/driver/CoreCommands.h"
+#include "core/Singleton.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/core/Log.h"
 #include "engine/driver/ScriptRunner.h"
@@ -21,12 +23,16 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/WidgetTemplates.h"
+#include "frontend/GameWindow.h"
+#include "frontend/Offscreen.h"
 
 namespace {
 int usage() {
-    std::cerr << "usage: game --headless --script FILE [--frame-step S] [--log LEVEL] [--user-dir DIR]"
+    std::cerr << "usage: game [--log LEVEL] [--user-dir DIR] [--data-dir DIR]\n"
+                 "       game --headless --script FILE [--frame-step S] [--log LEVEL] [--user-dir DIR]"
                  " [--data-dir DIR]\n"
-                 "       FILE '-' reads the script from standard input; see docs/headless-driver.md\n";
+                 "       Without --headless the game opens its window. FILE '-' reads the script from\n"
+                 "       standard input; see docs/headless-driver.md\n";
     return 2;
 }
 }  // namespace
@@ -50,10 +56,7 @@ int main(int argc, char** argv) {
             engine::Log::setLevel(level);
         } else return usage();
     }
-    if (!headless || script.empty()) {
-        std::cerr << "The window front end is not built yet; run the headless driver instead.\n";
-        return usage();
-    }
+    if (headless == script.empty()) return usage();
 
     engine::registerWidgetComponents();
     engine::registerAnimatorComponent();
@@ -62,12 +65,27 @@ int main(int argc, char** argv) {
     demo::registerDemoScene(world);
     RegisterCoreScenes(world);
     RegisterGameScene(world);
+    RegisterQuickBattleScene(world);
+
+    if (!headless) {
+        frontend::WindowOptions window;
+        // Until the lobby exists the window opens on stage 1-1.
+        window.firstScene = "QuickBattle";
+        // The settings screen's choice: 0 is 30 frames a second, 1 is 60; anything else keeps the rate.
+        window.frameRateSetting = [] {
+            if (!Singleton::instance) return 0;
+            return Singleton::instance->FPSSelect == 0 ? 30 : Singleton::instance->FPSSelect == 1 ? 60 : 0;
+        };
+        return frontend::runWindow(world, window);
+    }
+
     engine::ScriptRunner runner(world, std::cout, std::cerr);
     runner.setFrameStep(frameStep);
     // World objects are touched where the main camera shows them; widgets at their centre.
     runner.screenPointOf = [&world](engine::GameObject& o) { return engine::screenPointOfObject(world, o); };
     engine::attachWidgetsToDriver(runner);
     AddCoreDriverCommands(runner);
+    frontend::attachFrontendToDriver(runner);
     AddBattleDriverCommands(runner);
 
     if (script == "-") return runner.run(std::cin, "stdin");

@@ -6,18 +6,54 @@
 
 namespace {
 
-void ClearStageFlags(Singleton& s) {
-    s.BasicStageCheck = s.FightStageCheck = s.RankingStageCheck = false;
-    s.WorldBossStageCheck = s.DamageCheckStageCheck = s.SpecialStageCheck = false;
-}
+const char* kUsage = "usage: battle normal TITLE STAGE | ranking | competition | worldboss TYPE LEVEL"
+                     " | damagetest | tower FLOOR";
+
+class QuickBattle : public engine::Behaviour {
+public:
+    void start() override {
+        std::string error;
+        if (Singleton::instance && PrepareBattle(*Singleton::instance, {"normal", "1", "1"}, error))
+            world().loadScene("GameScene");
+    }
+};
 
 }  // namespace
 
+bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string& e) {
+    if (a.empty()) return e = kUsage, false;
+    auto number = [&](size_t i, int fallback) { return i < a.size() ? std::stoi(a[i]) : fallback; };
+    s.BasicStageCheck = s.FightStageCheck = s.RankingStageCheck = false;
+    s.WorldBossStageCheck = s.DamageCheckStageCheck = s.SpecialStageCheck = false;
+    const std::string& kind = a[0];
+    if (kind == "normal") {
+        int title = number(1, 1), stage = number(2, 1);
+        if (title < 1 || title > 9 || stage < 1 || stage > 30) return e = "a normal stage is TITLE 1..9 and STAGE 1..30", false;
+        s.BasicStageCheck = true;
+        s.TitleStageSelect = title;
+        s.StageSelect = stage;
+    } else if (kind == "ranking") {
+        s.RankingStageCheck = true;
+    } else if (kind == "competition") {
+        s.FightStageCheck = true;
+    } else if (kind == "worldboss") {
+        s.WorldBossStageCheck = true;
+        s.SelectWorldBoss_Type = number(1, 0);
+        s.SelectWorldBoss_Lv = number(2, 1);
+    } else if (kind == "damagetest") {
+        s.DamageCheckStageCheck = true;
+    } else if (kind == "tower") {
+        s.SpecialStageCheck = true;
+        s.M_TowerStageCount = number(1, 1);
+    } else {
+        return e = kUsage, false;
+    }
+    return true;
+}
+
 void AddBattleDriverCommands(engine::ScriptRunner& runner) {
     runner.addCommand("battle", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
-        const std::string usage = "usage: battle normal TITLE STAGE | ranking | competition | worldboss TYPE LEVEL"
-                                  " | damagetest | tower FLOOR";
-        if (a.empty()) return e = usage, false;
+        if (a.empty()) return e = kUsage, false;
         // A run starts in the first scene, which makes the global manager.
         if (!Singleton::instance) {
             if (!r.world().hasScene("LoginScene")) return e = "there is no LoginScene to make the manager", false;
@@ -25,34 +61,16 @@ void AddBattleDriverCommands(engine::ScriptRunner& runner) {
             r.stepFrames(1);
         }
         if (!Singleton::instance) return e = "the global manager did not start", false;
-        Singleton& s = *Singleton::instance;
-        auto number = [&](size_t i, int fallback) { return i < a.size() ? std::stoi(a[i]) : fallback; };
-        ClearStageFlags(s);
-        const std::string& kind = a[0];
-        if (kind == "normal") {
-            s.BasicStageCheck = true;
-            s.TitleStageSelect = number(1, 1);
-            s.StageSelect = number(2, 1);
-            if (s.TitleStageSelect < 1 || s.TitleStageSelect > 9 || s.StageSelect < 1 || s.StageSelect > 30)
-                return e = "a normal stage is TITLE 1..9 and STAGE 1..30", false;
-        } else if (kind == "ranking") {
-            s.RankingStageCheck = true;
-        } else if (kind == "competition") {
-            s.FightStageCheck = true;
-        } else if (kind == "worldboss") {
-            s.WorldBossStageCheck = true;
-            s.SelectWorldBoss_Type = number(1, 0);
-            s.SelectWorldBoss_Lv = number(2, 1);
-        } else if (kind == "damagetest") {
-            s.DamageCheckStageCheck = true;
-        } else if (kind == "tower") {
-            s.SpecialStageCheck = true;
-            s.M_TowerStageCount = number(1, 1);
-        } else {
-            return e = usage, false;
-        }
+        if (!PrepareBattle(*Singleton::instance, a, e)) return false;
         r.world().loadScene("GameScene");
         r.stepFrames(2);  // the load, then the battle's start
         return true;
+    });
+}
+
+void RegisterQuickBattleScene(engine::World& world) {
+    world.registerScene("QuickBattle", [](engine::World& w, engine::Scene&) {
+        w.createObject("Singleton")->addComponent<Singleton>();
+        w.createObject("QuickBattle")->addComponent<QuickBattle>();
     });
 }

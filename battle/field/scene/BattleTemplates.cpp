@@ -31,11 +31,12 @@ std::unique_ptr<GameObject> BuildTile(engine::World& world) {
     tile->setTag("Ground");
     tile->setLayer(battle_layers::GroundTouch);
     tile->setLocalEulerAngles({90, 0, 0});  // sprites lie flat on the field
+    tile->setLocalScale({0.6f, 0.6f, 1});   // a tile is a little smaller than the 0.624 grid step
     auto* r = tile->addComponent<SpriteRenderer>("3Ground/GroundTile");
     r->setColor(engine::Color::bytes(86, 120, 70));
     tile->addComponent<GroundInfo>();
     auto* box = tile->addComponent<engine::BoxCollider>();
-    box->setSize({0.62f, 0.62f, 0.1f});
+    box->setSize({1.04f, 1.04f, 0.1f});  // the whole grid cell takes the touch
     box->setTrigger(true);
 
     GameObject* mark = SpriteChild(tile.get(), "HeroMark", "3Ground/HeroTileMark", engine::Color::bytes(150, 190, 120),
@@ -60,6 +61,7 @@ std::unique_ptr<GameObject> BuildTile(engine::World& world) {
 std::unique_ptr<GameObject> BuildBenchBlock(engine::World& world) {
     auto block = GameObject::createDetached(world, "HeroGroundBlock");
     block->setLocalEulerAngles({90, 0, 0});
+    block->setLocalScale({0.62f, 0.62f, 1});
     auto* r = block->addComponent<SpriteRenderer>("3Ground/HeroGroundBlock");
     r->setColor(engine::Color::bytes(110, 90, 70));
     r->setSortingOrder(-1);
@@ -67,11 +69,11 @@ std::unique_ptr<GameObject> BuildBenchBlock(engine::World& world) {
 }
 
 std::unique_ptr<GameObject> BuildWarpGate(engine::World& world) {
+    // The map sets the gate's own scale to 1; its picture is a smaller child.
     auto gate = GameObject::createDetached(world, "MonsterWarpGate");
-    gate->setLocalEulerAngles({90, 0, 0});
-    auto* r = gate->addComponent<SpriteRenderer>("2Monster/Effect/MonsterWarpGate");
-    r->setColor(engine::Color(0.55f, 0.3f, 0.9f, 0.9f));
-    r->setSortingOrder(4);
+    SpriteChild(gate.get(), "GateImage", "2Monster/Effect/MonsterWarpGate", engine::Color(0.55f, 0.3f, 0.9f, 0.9f), 4,
+                {}, {0.6f, 0.6f, 1})
+        ->setLocalEulerAngles({90, 0, 0});
     return gate;
 }
 

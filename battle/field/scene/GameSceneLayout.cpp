@@ -31,11 +31,14 @@ void BuildWorld(engine::World& w) {
     auto* camera = cam->addComponent<engine::Camera>();
     camera->setFieldOfView(30);
 
+    // BackMap and BackGroundSprite keep scale 1: the battle start rescales them for the screen.
     GameObject* backMap = w.createObject("BackMap");
-    backMap->setPosition({0, -0.05f, -0.6f});
-    backMap->setLocalEulerAngles({90, 0, 0});
-    backMap->setLocalScale({7.5f, 9.5f, 1});
-    auto* back = w.createObject("BackGroundSprite", backMap)->addComponent<engine::SpriteRenderer>("3Ground/BackGround");
+    GameObject* backSprite = w.createObject("BackGroundSprite", backMap);
+    GameObject* backImage = w.createObject("BackGroundImage", backSprite);
+    backImage->setPosition({0, -0.05f, -0.6f});
+    backImage->setLocalEulerAngles({90, 0, 0});
+    backImage->setLocalScale({7.5f, 9.5f, 1});
+    auto* back = backImage->addComponent<engine::SpriteRenderer>("3Ground/BackGround");
     back->setColor(Color::bytes(52, 78, 46));
     back->setSortingOrder(-10);
 
