@@ -271,6 +271,21 @@ public:
     bool isChanging = false;
     float startTime = 0;
     float ChangingSpeed = 0;
+    // The sound service (core/sound/SingletonSound.cpp). Effects are played by clip name.
+    void PlaySFX(const std::string& name, float volume, bool loop, float pitch);
+    engine::AudioSource* GetEmptySource();
+    void ButtonSoundSFX();
+    void AddEventTrggerMake_ButtonSoundSFX_Up(engine::GameObject* button);
+    void AddEventTrggerMake_ButtonSoundSFX(engine::GameObject* button);
+    void ChangeBGM(const std::string& name, bool isSmooth = false, std::function<void()> callback = nullptr);
+    void changeBGMVolume(float volume);
+    void changeSFXVolume(float volume);
+    void StopSFXByName(const std::string& name);
+    void StopBGM();
+    void SetPitch(float pitch);
+    std::string GetRandomBGMName();
+    // Saves one volume under its key ("SFXVolumeKey" / "BGMVolumeKey") in the local save file.
+    void SaveVolume(const std::string& key, float value);
 
     // ---- save keys: the twin of every saved field --------------------------------------------
     std::string SavePath;

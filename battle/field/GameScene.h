@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "battle/field/maps/MapLayout.h"
+#include "battle/combat/heroes/HeroStatRecords.h"
+#include "core/tables/CharacterInfoData.h"
+#include "core/tables/CSVReader.h"
 #include "engine/core/Math.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/resources/Resources.h"
@@ -24,6 +27,8 @@ class Text;
 }  // namespace engine
 
 class Singleton;
+class MonsterInfo;
+class HeroInfo;
 
 // The record on one tile object.
 class GroundInfo : public engine::Behaviour {
@@ -146,13 +151,214 @@ public:
     // ---- monsters: spawning, health bars, castle (battle/field/monsters, battle/combat) ------
     // spawn number, path point index, ground offsets, summoned, tower entrance 0..6
     void MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bool summonCheck, int multiHoleNumber);
-    // (monster fields go here)
+    // Live monsters' roots in spawn order, and their health bars at the same index.
+    std::vector<engine::Weak<engine::GameObject>> MonsterList;
+    std::vector<engine::Weak<engine::GameObject>> MonsterHpbarList;
+    float MonsterSlowSpeed = 0.3f;
+    float BossMonsterSlowSpeed = 0.8f;
+    float WorldBossMonsterSlowSpeed = 0.9f;
+    float StunRes = 1;
+    engine::GameObject* MonsterMoveLine = nullptr;
+    static int MonsterIDMat(int type);
+    void MonsterLevelHPbarColor();
+    void MonsterHpBarColorSetting(MonsterInfo* monster, engine::GameObject* monsterHpbar);
+    void MonsterSkillSummonDelay(float time, int monsterNum, MonsterInfo* monsterinfo, int rand, float posMoveX,
+                                 float posMoveZ, int holeNum);
+    void Boss1_Skill_1(int num, float time);
+    // The list index of a monster root, -1 when it is not live.
+    int MonsterListIndex(const engine::GameObject* root) const;
+    // Read by the spawner; the wave feature owns and sets them (kept here until it lands).
+    int WaveNumber = 0;
+    int MonsterAllNum = 0;
+    int MonsterDeathNum = 0;
+    engine::Text* RemainMonsterNumText = nullptr;
+    float RankingMonsterHPWave = 0;
+    std::string RankingMonsterElementWave = "나무";
+    float RankingBossHP = 0;
+    float WorldBossHP = 0;
+
+    // castle (battle/field/castle)
+    float CastleMaxHp = 100;
+    float CastleHp = 100;
+    engine::GameObject* CastleHpRoot = nullptr;
+    engine::Image* CastleHpbar = nullptr;
+    engine::Text* CastleHpText = nullptr;
+    float CastleYPos = 0;
+    engine::GameObject* CastleRoot = nullptr;
+    engine::GameObject* Castle = nullptr;
+    bool GameOverCheck = false;
+    bool Artifact_DamageAllDefense = false;
+    void CastleHpChange();
+    void CastleHpPosSetting();
+    // `monster` is the attacker's model (child 0 of its root).
+    void Collision_MonsterAttackDamage(int damage, engine::GameObject* monster);
+    // Castle hooks of the artifact effects; they do nothing until the artifact feature fills them.
+    void ArtifactApply_MpGet_TowerGethit();
+    int ArtifactApply_TowerGethit_Defense(int damage);
+    int ArtifactApply_TowerGethit_FirstDefense(int damage);
+    void ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject* monster);
+    void ArtifactApply_TowerHpZeroDefense();
+    void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
+    void ArtifactApply_Tower10_AddStat();
+    // Ends the battle once (true = won); the result screen comes with its own feature.
+    void StageEndView(bool clearCheck);
 
     // ---- stages and waves (battle/field/stage, battle/field/waves) ---------------------------
-    // (stage and wave fields go here)
+    // One wave of a normal stage: its groups (spawn number, count) in table order, and into how
+    // many chunks every group is cut.
+    struct StageData {
+        std::vector<int> ID;
+        std::vector<int> MCount;
+        int Div = 0;
+    };
+    // One entry of a wave's spawn plan: the wait before each of its monsters, which, how many.
+    struct StageSpawnEntry {
+        float DelayTime = 0;
+        int SelectNum = 0;
+        int Count = 0;
+    };
+    std::vector<StageData> StageDataList;
+    int WaveNumberAll = 0;
+    std::string WaveString;
+    std::string StageString;   // stage label of the stage-end log
+    std::string StageTextStr;  // stage title as shown
+    bool StageFCheck = false;  // a wave has been started
+    int MonsterDeathNumQuest = 0;
+    int StageDataResultCount = 0;
+    engine::Text* WaveNumberText = nullptr;
+    engine::Image* RoundViewBack = nullptr;
+    engine::GameObject* WaveStartButton = nullptr;
+    engine::Text* WaveTimeText = nullptr;
+    bool StageStartCheck = false;  // a wave is running
+    bool MonsterEndCheck = false;  // every monster of the running wave is out
+    // The running wave's plan, as long as the wave needs; StageCount is its last index.
+    std::vector<StageSpawnEntry> StagePlan;
+    int FightStageAddGoldPoint = 0;
+    double FightStageScoreCal = 0;
+    bool DamageCheckTimeUp = false;  // the damage test's time is over: the battle stays frozen
+    // The world-boss row's heartbeat talks to the server through this (a stand-in until the
+    // server client joins the game; tests put in their own).
+    std::shared_ptr<class WorldBossRowClient> WorldBossRow;
+
+    void StageDataCode(const CSVTable& rows, int row);
+    std::array<std::vector<int>, 2> StageDataDivCode(int stageWave);
+    engine::Routine WorldBossTimeResetSave(float time);
+    static int StageDataRowIndex(int title, int stage);
+    static void StageDataWaveParse(const std::string& text, StageData& wave);
+    void StageRoundMake();
+    void StageValueSetting();
+    void StageEffectMake();
+    void BossAppearEffect();
+    void WaveStartButtonPosSetting();
+    engine::Routine StageStartTime(float time);
+    engine::Routine Stage_MakeRound(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum);
+    engine::Routine DamageCheckStageTimer(float time);
+    // Plans of the kinds computed from the wave number.
+    void StagePlanNormal();
+    void StagePlanRanking();
+    void StagePlanFight();
+    void StagePlanWorldBoss();
+    void StagePlanDamageCheck();
+    void StagePlanAdd(float delayTime, int selectNum, int count);
+    // Adds the stage and wave widgets (title, counter, banners) to the battle canvas.
+    static void StageWaveWidgetsMake(engine::GameObject* canvas);
+    // Set or filled by features that come later; the waves read or call them already.
+    bool ArtifactSelectTimeCheck = false;  // the tower's artifact pick is open
+    float Artifact_SnowSkillTimer = 0;
+    float Artifact_FrontMonsterSlowTimer = 0;
+    void HeroDamageAddReset();
+    void ArtifactApply_MpGet_WaveStart();
+    void M_StageMake();
+    void M_StageMonsterSetting();
+    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
+                                          int holeCount);
 
     // ---- heroes: purchase, placement, badges (battle/field/heroes) ---------------------------
-    // (hero fields go here)
+    // Heroes in purchase order and their badges at the same index. Hero objects are pooled and
+    // never destroyed during a battle, so the pointers live as long as the battle scene.
+    std::vector<HeroInfo*> HeroList;
+    std::vector<engine::GameObject*> HeroGradeList;
+    std::vector<CharacterInfoData> HeroDataList;  // the battle's own copy of the hero table
+    // Filled by the stat-level, class-upgrade and item features; read by every stat recompute.
+    std::vector<StatData> StatDataList;
+    std::vector<ClassUpgradeData> ClassUpgradeDataList;
+    std::vector<ItemData> ItemDataList;
+    engine::GameObject* HeroSelectBack = nullptr;
+    int HeroSNumber = 3;
+    int HeroRandMaxNumber = 8;
+    int HeroMaxGrade = 5;
+    engine::Text* ReRollPriceText = nullptr;
+    int ReRollPrice = 50;
+    engine::Text* RandomHeroPriceText = nullptr;
+    int RandomHeroPrice = 80;
+    int HeroItemHaveMax = 2;
+    engine::GameObject* RandomHeroBuyButton = nullptr;
+    engine::GameObject* HeroMakeViewEffect = nullptr;
+    bool LogSaveDataCheck = false;
+    bool tutorialHeroSelectCheck = false;
+    std::vector<engine::GameObject*> MergeViewEffectList;  // merge-candidate markers of the held hero
+
+    void HeroBuyPanelMake();  // the panel's widgets, when the scene has none yet
+    void HeroOptionValueMake();
+    void HeroBuyAfterInfoChange(int num, engine::GameObject* heroImageButton, bool effectPlayCheck);
+    // heroImageButton nullptr: the random-hero purchase.
+    void HeroBuyButtonTouch(int num, engine::GameObject* heroImageButton);
+    void ReRollButtonTouch(int reRollPrice);
+    void heroBuyBackXButtonTouch();
+    void HeroBuyTextColorSetting();
+    void EffectMake(float time, const std::string& name, engine::GameObject* target, float hpos);
+    engine::Routine EffectMakeRemove(float time, engine::Weak<engine::GameObject> effect);
+    // Gives a pooled effect back to the pool after `time` seconds of game time.
+    void EffectReturnAfter(float time, engine::GameObject* effect);
+    int HeroListNumber(int groundnumber) const;
+
+    // badges
+    void HeroGradeImageView(HeroInfo* heroRoot, int grade, engine::GameObject* badge);
+    void HeroMpGetView(HeroInfo* heroRoot, engine::GameObject* badge, float getMp);
+    void ClassImageSetting(const std::string& classType, engine::Image* classImage);
+    static engine::Color HeroElementColorSetting(const std::string& type);
+    void UpgradeClassImageView(bool check);
+
+    // placement, moving and selling
+    bool MouseDownCheck = false;
+    engine::GameObject* SelectHeroObj = nullptr;
+    int SelectHeroGroundNumber = 0;
+    int GroundSelectHeroListNum = 0;
+    int HeroSelectImageViewHideNum = 0;
+    engine::GameObject* HeroSellGoldViewRoot = nullptr;
+    engine::GameObject* SelectHeroImageView = nullptr;
+    engine::GameObject* SelectHeroImageViewRoot = nullptr;
+    engine::GameObject* HeroSelectGroundImage = nullptr;
+    engine::GameObject* HeroDetailViewButton = nullptr;
+    int TutorialStep1Count = 0;
+    int Artifact_HeroMoveNum = 0;  // relocation charges of the artifact
+    void HeroMoveAction(int groundnumber, int herolistnumber, bool check);
+    void HeroGroundMoveCode(int herolistNumber_select, int herolistNumber_goal, int goalGroundNumber);
+    void HeroRemove(HeroInfo* hero, engine::GameObject* heroGrade);
+    engine::Routine HeroRemoveDelay(float time, engine::Weak<engine::GameObject> hero,
+                                    engine::Weak<engine::GameObject> heroGrade);
+    void HeroSellPrice();
+    void HeroTouchViewImageCard(int num, int heroTier);
+    engine::Routine HeroSelectImageViewHide(float time);
+    void HeroSelectGroundImagePosition();
+    void HeroSelectGroundImageSetActiveFalse();
+    void HeroDetailViewButtonPosition();
+    void HeroMoveEffectAt(int tile);  // the placement flash, returned to the pool after 3 s
+
+    // Steps of the merge, artifact, tutorial and damage-list features that the heroes call; they
+    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
+    void HeroMergeViewCode();
+    void MergeViewEffectRemove();
+    // The merge of the hero held on tile s into its equal on tile r.
+    void HeroMergeAction(int s, int r);
+    void TutorialNext(int num);
+    void TutorialHeroMove();
+    void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
+    void HeroDamageViewDel(HeroInfo* hero);
+    void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
+    void DamageButtonViewReset();
+    void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
+    void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
 
     // ---- construction sizes of the later features' containers ----------------------------
     std::array<int, 9> HeroSelectNumber{};
@@ -214,9 +420,89 @@ public:
     // The global manager; the battle cannot run without one.
     Singleton& S() const;
 
+    // ---- battle sound cues (battle/field/sound) -----------------------------------------------
+    // Plays an effect slot; limitcheck 1 holds the slot shut for 0.02 s of game time after it starts.
+    void SoundSFX_Make(int limitcheck, int soundNum, float vol, bool loop, float pitch);
+    void SoundSFX_Input(int limitCheck, int soundnum, float volume, bool repeat, float pitch);
+    void SoundSFX_Merge(int level);
+    void SoundSFX_Attack_Sword();
+    void SoundSFX_Attack_Archer();
+    void SoundSFX_Attack_Wizard();
+    void SoundSFX_Attack_Gun();
+    void SoundSFX_Attack_Punch();
+    void SoundSFX_Hero1_Skill1();
+    void SoundSFX_Hero2_Skill1();
+    void SoundSFX_Hero3_Skill1();
+    void SoundSFX_Hero4_Skill1();
+    void SoundSFX_Hero5_Skill1();
+    void SoundSFX_Hero5_Skill2();
+    void SoundSFX_Hero6_Skill1();
+    void SoundSFX_Hero7_Skill1();
+    void SoundSFX_Hero8_Skill1();
+    void SoundSFX_Hero9_Skill1();
+    void SoundSFX_Hero10_Skill1();
+    void SoundSFX_Hero11_Skill1();
+    void SoundSFX_Hero12_Skill1();
+    void SoundSFX_Hero13_Skill1();
+    void SoundSFX_Hero14_Skill1();
+    void SoundSFX_Hero15_Skill1();
+    void SoundSFX_Hero16_Skill1();
+    void SoundSFX_Hero17_Skill1();
+    void SoundSFX_Hero18_Skill1();
+    void SoundSFX_Hero19_Skill1();
+    void SoundSFX_Hero20_Skill1();
+    void SoundSFX_Hero21_Skill1();
+    void SoundSFX_Hero21_Skill2();
+    void SoundSFX_Hero22_Skill1();
+    void SoundSFX_Hero24_Skill1();
+    void SoundSFX_Hero27_Skill1();
+    void SoundSFX_Hero27_Skill2();
+    void SoundSFX_Hero28_Skill1();
+    void SoundSFX_Hero29_Skill1();
+    void SoundSFX_Hero31_Skill1();
+    void SoundSFX_Hero32_Skill1();
+    void SoundSFX_Hero33_Skill1();
+    void SoundSFX_Hero34_Skill1();
+    void SoundSFX_Hero35_Skill1();
+    void SoundSFX_Hero36_Skill1();
+    void SoundSFX_Artifact15();
+    void SoundSFX_Artifact16();
+    void SoundSFX_Boss_Sumon();
+    void SoundSFX_Boss_Sumon2();
+    void SoundSFX_Boss1_Skill1();
+    void SoundSFX_Boss2_Skill1();
+    void SoundSFX_Boss3_Skill1();
+    void SoundSFX_Boss3_Skill2();
+    void SoundSFX_Boss3_Skill3();
+    void SoundSFX_Boss4_Skill1();
+    void SoundSFX_Boss4_Skill2();
+    void SoundSFX_Boss4_Skill3();
+    void SoundSFX_Boss6_Skill1();
+    void SoundSFX_Boss7_Skill1();
+    void SoundSFX_Boss8_Skill1();
+    void SoundSFX_Boss8_Skill2();
+    void SoundSFX_Boss10_Skill1();
+    void SoundSFX_Boss10_Skill2();
+    void SoundSFX_WorldBoss1_Skill1();
+    void SoundSFX_WorldBoss1_Skill2();
+    void SoundSFX_WorldBoss2_Skill1();
+
+    // ---- hits (battle/combat/hits) -------------------------------------------------------------
+    void Collision_Monster(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster, float damage,
+                           bool skillCheck, bool dotSkillCheck, bool artifactCheck, bool towerAttackCheck);
+    void MonsterDieMake(engine::GameObject* monster, engine::GameObject* hpbar, int index, bool bossCheck);
+    void MonsterDeathGameCheckCode(bool summonCheck);
+
 private:
     engine::Routine StageStartTime();
     void SetStartStep(const char* name) { StartOrder.emplace_back(name); }
+    // sound cues
+    engine::Routine SoundSFX_Limit(float time, int num);
+    void PlayCue(const char* cue);
+    // monsters
+    engine::Routine MonsterSkillSummon(float time, int monsterNum, int rand, float posMoveX, float posMoveZ,
+                                       int holeNum);
+    engine::Routine Boss1_Skill_1_Reset(int num, float time);
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

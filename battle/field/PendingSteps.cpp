@@ -5,30 +5,15 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 
-void GameScene::StageDataMake() {}
-void GameScene::MonsterInit() {}
-void GameScene::CastleMake() {}
 void GameScene::ArtifactMake() {}
 void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
-void GameScene::HeroBuyMake() {}
 void GameScene::LevelStatPointMake() {}
 void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::GroundTouchUpdate() {}
-void GameScene::HeroGradeImageUpdate() {}
-void GameScene::MonsterHpbarUpdate() {}
-void GameScene::SelectionRingUpdate() {}
-void GameScene::WaveStartButtonTouch() {}
-void GameScene::WorldBossTimeResetSave() {}
 void GameScene::SceneFadeIn() {}
-void GameScene::ChangeBattleMusic() {}
 void GameScene::PollServer() {}
-void GameScene::ButtonSound() {}
-void GameScene::MonsterMake(int, int, float, float, bool, int) {}
-
-engine::Routine GameScene::StageStartTime() { co_return; }
 
 void GameScene::ShowNoticePopup(int code) {
     // The notice texts come with the notice feature; until then the popup shows its code.

@@ -2,8 +2,10 @@
 // language). The table builders and rules it calls run without an engine.
 
 #include "core/Singleton.h"
+#include "core/save/SavedFields.h"
 #include "core/singleton/DeploymentSettings.h"
 #include "core/singleton/LanguageTable.h"
+#include "core/sound/SoundService.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/World.h"
@@ -82,9 +84,11 @@ void Singleton::LanguageServerTableSetting(const std::string& deviceLanguage) {
 }
 
 void Singleton::SaveData() {
-    // The local save file's reset and load is its own feature; start-up keeps its place.
+    // A fresh install's state: every saved field at its default (the teams hold heroes 1..8).
+    // Reading the save file over it is the save file's own feature; start-up keeps its place.
+    SavedFields::ResetDefaults(*this);
+    HeroStatIncCal();
+    HeroStatCalMake_All();
 }
 
-void Singleton::SoundMake() {
-    // The sound tables and sources are their own feature; start-up keeps its place.
-}
+void Singleton::SoundMake() { SoundSetup(*this); }

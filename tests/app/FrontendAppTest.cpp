@@ -78,7 +78,9 @@ TEST_F(FrontendApp, WindowNeedsADisplayAndPointsToTheDriver) {
 // the desktop sends when the window is closed (SDL turns SIGTERM into the same event).
 TEST_F(FrontendApp, WindowRunsUnderXvfbAndQuitsWhenClosed) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a sh -c '\"$0\" --user-dir \"$1\" 2>/dev/null & pid=$!; "
+    // The display and desktop-bus libraries keep allocations until exit, which a leak check in a
+    // sanitizer build would report as ours; our own code's leaks are checked by the other tests.
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c '\"$0\" --user-dir \"$1\" 2>/dev/null & pid=$!; "
                                   "sleep 2; kill -0 $pid || exit 3; kill -TERM $pid; wait $pid' '") +
                       GAME_APP_BIN + "' '" + dir + "/user'";
     int raw = std::system(cmd.c_str());

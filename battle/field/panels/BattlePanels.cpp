@@ -106,6 +106,12 @@ void GameScene::GoldPointView() {
 
 void GameScene::ApplyGameSpeed() {
     engine::Time& t = world().time();
+    // The damage test stays frozen once its time is up, whatever button is pressed.
+    if (DamageCheckTimeUp) {
+        t.timeScale = 0;
+        t.fixedDeltaTime = 0;
+        return;
+    }
     t.timeScale = GameSpeed;
     t.fixedDeltaTime = t.timeScale * 0.02f;
 }

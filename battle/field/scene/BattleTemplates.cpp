@@ -1,5 +1,7 @@
 #include "battle/field/scene/BattleTemplates.h"
 
+#include "battle/combat/heroes/HeroTemplates.h"
+#include "battle/combat/monsters/MonsterTemplates.h"
 #include "battle/field/GameScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -83,6 +85,8 @@ void RegisterBattleTemplates() {
     engine::Resources::registerTemplate("3Ground/Ground", BuildTile);
     engine::Resources::registerTemplate("3Ground/HeroGroundBlock", BuildBenchBlock);
     engine::Resources::registerTemplate("2Monster/Effect/MonsterWarpGate", BuildWarpGate);
+    RegisterMonsterTemplates();
+    RegisterHeroTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {

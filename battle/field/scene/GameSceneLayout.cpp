@@ -3,6 +3,7 @@
 
 #include "battle/combat/ObjectPool.h"
 #include "battle/field/GameScene.h"
+#include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/ui/UiBuild.h"
 #include "engine/render/Camera.h"
@@ -149,9 +150,11 @@ void RegisterGameScene(engine::World& world) {
         GameObject* canvas = ui::MakeCanvas(w, "Canvas", 0);
         for (const char* c : {"MonsterHpCanvas", "CharacterGradeCanvas", "DamageTextCanvas"}) ui::MakeFullRect(canvas, c);
         BuildTopBar(canvas);
+        GameScene::StageWaveWidgetsMake(canvas);
         BuildBottom(canvas);
         GameObject* canvas2 = ui::MakeCanvas(w, "Canvas2", 10);
         BuildPanels(canvas2);
+        BuildCastleObjects(w, canvas, canvas2);
         // The controller goes last, so every object it looks up already exists.
         w.createObject("Script")->addComponent<GameScene>();
     });

@@ -1,0 +1,31 @@
+#include "battle/combat/heroes/HeroCombatLinks.h"
+
+#include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/combat/monsters/MonsterPattern1.h"
+#include "engine/scene/GameObject.h"
+
+namespace hero_links {
+
+int MonsterPathPointsLeft(engine::GameObject& monsterRoot) {
+    engine::GameObject* model = monsterRoot.child(0);
+    MonsterPattern1* pattern = model ? model->getComponent<MonsterPattern1>() : nullptr;
+    // Something on the monster layer without a walker is never a target.
+    if (!pattern) return 100;
+    return pattern->MoveLineMaxCount - pattern->GroundPointCount;
+}
+
+bool MonsterIsDead(engine::GameObject* monsterRoot) {
+    MonsterInfo* info = monsterRoot ? monsterRoot->getComponent<MonsterInfo>() : nullptr;
+    return !info || info->Hp <= 0;
+}
+
+void BasicHit(GameScene& scene, HeroInfo& hero, engine::GameObject* monsterRoot, float damage) {
+    scene.Collision_Monster(nullptr, &hero, monsterRoot, damage, false, false, false, false);
+}
+
+void LoadWeapon(engine::GameObject*, HeroInfo&, engine::GameObject*, float, float, bool, bool) {
+    // The projectile component arrives with the weapons; until then a fired shot only shows.
+}
+
+}  // namespace hero_links

@@ -1,0 +1,81 @@
+// The badge above every hero (grade plate, rank mark, mana bar, class and element icons) and the
+// small lookups shared with the cards and panels.
+
+#include "battle/combat/heroes/HeroInfo.h"
+#include "battle/field/GameScene.h"
+#include "core/Singleton.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+using engine::Color;
+using engine::GameObject;
+
+void GameScene::HeroGradeImageUpdate() {
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!camera) return;
+    const size_t n = std::min(HeroList.size(), HeroGradeList.size());
+    for (size_t k = 0; k < n; ++k) {
+        GameObject* badge = HeroGradeList[k];
+        HeroInfo* hero = HeroList[k];
+        if (!badge || !hero || !badge->parent()) continue;
+        engine::Vector3 s = camera->worldToScreenPoint(hero->gameObject()->position());
+        if (s.z <= 0) continue;
+        if (auto local = engine::screenToLocalPoint(*badge->parent(), {s.x, s.y + 34 * ScreenRate}))
+            badge->setLocalPosition({local->x, local->y, 0});
+    }
+}
+
+void GameScene::HeroGradeImageView(HeroInfo* heroRoot, int grade, GameObject* badge) {
+    if (heroRoot) heroRoot->HeroMergeGrade = grade;
+    if (!badge) return;
+    if (GameObject* t = badge->find("GradeImageBack/GradeNumberText"))
+        if (auto* text = t->getComponent<engine::Text>()) text->setText(grade >= HeroMaxGrade ? "M" : std::to_string(grade));
+    const bool known = grade >= 1 && grade <= 5;
+    if (GameObject* plate = badge->findChild("GradeImageBack"))
+        if (auto* image = plate->getComponent<engine::Image>(); image && known) image->setColor(HeroGradeColor_bar[grade - 1]);
+    GameObject* rank = badge->findChild("Rank");
+    if (GameObject* marks = rank ? rank->child(2) : nullptr) {
+        for (size_t i = 0; i < marks->childCount(); ++i) marks->child(i)->setActive(false);
+        if (known && marks->child(grade - 1)) marks->child(grade - 1)->setActive(true);
+    }
+}
+
+void GameScene::HeroMpGetView(HeroInfo* heroRoot, GameObject* badge, float getMp) {
+    if (!heroRoot) return;
+    heroRoot->Mp += getMp;
+    GameObject* full = badge ? badge->find("MpBar/bar2") : nullptr;
+    if (heroRoot->Mp >= heroRoot->MaxMp) {
+        heroRoot->Mp = heroRoot->MaxMp;
+        if (full && !heroRoot->SpecialSkillCheck) full->setActive(true);
+    } else if (full) {
+        full->setActive(false);
+    }
+    if (GameObject* bar = badge ? badge->find("MpBar/bar") : nullptr)
+        if (auto* image = bar->getComponent<engine::Image>())
+            image->setFillAmount(heroRoot->MaxMp <= 0 ? 1 : heroRoot->Mp / heroRoot->MaxMp);
+}
+
+void GameScene::ClassImageSetting(const std::string& classType, engine::Image* classImage) {
+    if (classImage) S().ClassImageSetting(classType, *classImage);
+}
+
+engine::Color GameScene::HeroElementColorSetting(const std::string& type) {
+    if (type == "불") return {1, 0.3f, 0.3f, 1};
+    if (type == "물") return {0, 0.5f, 1, 1};
+    if (type == "나무") return {0.1f, 0.6f, 0.1f, 1};
+    if (type == "빛") return {1, 1, 0, 1};
+    if (type == "어둠") return {0.6f, 0, 1, 1};
+    return {1, 1, 1, 1};
+}
+
+void GameScene::UpgradeClassImageView(bool check) {
+    for (GameObject* badge : HeroGradeList) {
+        if (!badge) continue;
+        if (GameObject* c = badge->findChild("ClassBack")) c->setActive(check);
+        if (GameObject* e = badge->find("ElementBack/ElementIcon")) e->setActive(check);
+        if (GameObject* mp = badge->findChild("MpBar")) mp->setActive(!check);
+    }
+    if (ElementView && ElementView->child(0)) ElementView->child(0)->setActive(check);
+}
