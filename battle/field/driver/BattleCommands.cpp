@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* kUsage = "usage: battle normal TITLE STAGE | ranking | competition | worldboss TYPE LEVEL"
+const char* kUsage = "usage: battle normal TITLE STAGE | ranking | competition CHAPTER STAGE | worldboss TYPE LEVEL"
                      " | damagetest | tower FLOOR";
 
 class QuickBattle : public engine::Behaviour {
@@ -35,7 +35,12 @@ bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string&
     } else if (kind == "ranking") {
         s.RankingStageCheck = true;
     } else if (kind == "competition") {
+        // Competition stage k of a chapter is held as StageSelect = -k.
+        int chapter = number(1, 1), stage = number(2, 1);
+        if (chapter < 1 || chapter > 5 || stage < 1 || stage > 3) return e = "a competition stage is CHAPTER 1..5 and STAGE 1..3", false;
         s.FightStageCheck = true;
+        s.TitleStageSelect = chapter;
+        s.StageSelect = -stage;
     } else if (kind == "worldboss") {
         s.WorldBossStageCheck = true;
         s.SelectWorldBoss_Type = number(1, 0);

@@ -1,5 +1,5 @@
 #pragma once
-// The driver's `battle KIND [TITLE STAGE | BOSS_TYPE LEVEL | FLOOR]`: what the lobby does before a
+// The driver's `battle KIND [TITLE STAGE | CHAPTER STAGE | BOSS_TYPE LEVEL | FLOOR]`: what the lobby does before a
 // battle (clear the six stage-kind flags, set one and its selections), then loads "GameScene".
 // KIND: normal, ranking, competition, worldboss, damagetest, tower.
 
