@@ -7,6 +7,7 @@
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/scenes/GameScenes.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "support/TestWorld.h"
 
@@ -41,4 +42,10 @@ struct BattleFixture {
     }
     GameScene* scene() { return w->findObjectOfType<GameScene>(); }
     engine::GameObject* find(const std::string& path) { return w->findPath(path); }
+    // The text of a label, or a marker naming the path when there is none.
+    std::string text(const std::string& path) {
+        engine::GameObject* o = find(path);
+        auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<missing " + path + ">";
+    }
 };

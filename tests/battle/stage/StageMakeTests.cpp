@@ -17,11 +17,6 @@ using engine::GameObject;
 
 namespace {
 
-std::string TextAt(BattleFixture& f, const std::string& path) {
-    GameObject* o = f.find(path);
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<missing " + path + ">";
-}
 
 std::string Background(BattleFixture& f) {
     GameObject* o = f.find("BackMap");
@@ -89,7 +84,7 @@ TEST(StageMake, EachKindSetsItsTitleLabelWavesMapAndBackground) {
         GameObject* retry = ui::MakeRect(grid, "Retry", {0, 0}, {10, 10});
         g->StageMake();
         const int waves = c.waves >= 0 ? c.waves : g->WaveNumberAll;
-        EXPECT_EQ(TextAt(f, "StageText"), c.title) << c.what;
+        EXPECT_EQ(f.text("StageText"), c.title) << c.what;
         EXPECT_EQ(g->StageTextStr, c.title) << c.what;
         EXPECT_EQ(g->StageString, c.label) << c.what;
         EXPECT_EQ(Background(f), c.background) << c.what;
@@ -98,8 +93,8 @@ TEST(StageMake, EachKindSetsItsTitleLabelWavesMapAndBackground) {
             EXPECT_EQ(g->StageMapId(), c.map) << c.what;
         }
         EXPECT_EQ(retry->activeSelf(), !c.retryHidden) << c.what;
-        EXPECT_EQ(TextAt(f, "WaveNumberText"), "WAVE 1/" + std::to_string(waves)) << c.what;
-        EXPECT_EQ(TextAt(f, "RemainMonsterNumText"), "0") << c.what;
+        EXPECT_EQ(f.text("WaveNumberText"), "WAVE 1/" + std::to_string(waves)) << c.what;
+        EXPECT_EQ(f.text("RemainMonsterNumText"), "0") << c.what;
         EXPECT_EQ(g->WaveNumber, 0) << c.what;
         EXPECT_FALSE(g->StageFCheck) << c.what;
     }

@@ -12,11 +12,6 @@ using engine::GameObject;
 
 namespace {
 
-std::string TextAt(BattleFixture& f, const std::string& path) {
-    GameObject* o = f.find(path);
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<missing " + path + ">";
-}
 
 float AlphaAt(BattleFixture& f, const std::string& path) {
     GameObject* o = f.find(path);
@@ -39,7 +34,7 @@ TEST(WaveCountdown, RunsOnRealSecondsWhateverTheSpeedAndStartsTheFirstWave) {
 
     RealSeconds(f, 10.5);
     EXPECT_FLOAT_EQ(g->WaveStartTime, 20);
-    EXPECT_EQ(TextAt(f, "WaveTimeText"), "20");
+    EXPECT_EQ(f.text("WaveTimeText"), "20");
     EXPECT_FALSE(hint->activeSelf());
     RealSeconds(f, 10);
     EXPECT_FLOAT_EQ(g->WaveStartTime, 10);
@@ -52,7 +47,7 @@ TEST(WaveCountdown, RunsOnRealSecondsWhateverTheSpeedAndStartsTheFirstWave) {
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_FALSE(f.find("WaveStartButton")->activeSelf());
     EXPECT_FLOAT_EQ(g->WaveStartTime, 5);  // the countdown after this wave's clear
-    EXPECT_EQ(TextAt(f, "WaveNumberText"), "WAVE 1/" + std::to_string(g->WaveNumberAll));
+    EXPECT_EQ(f.text("WaveNumberText"), "WAVE 1/" + std::to_string(g->WaveNumberAll));
 
     RealSeconds(f, 10);  // frozen while the wave runs
     EXPECT_FLOAT_EQ(g->WaveStartTime, 5);
@@ -92,10 +87,10 @@ TEST(WaveStart, APressStartsTheNextWaveAndResetsItsClock) {
     EXPECT_TRUE(g->StageStartCheck);
     EXPECT_FALSE(g->MonsterEndCheck);
     EXPECT_FLOAT_EQ(g->WaveStartTime, 5);
-    EXPECT_EQ(TextAt(f, "WaveTimeText"), "5");
+    EXPECT_EQ(f.text("WaveTimeText"), "5");
     EXPECT_FALSE(f.find("WaveStartButton")->activeSelf());
     EXPECT_GT(g->MonsterAllNum, 0);
-    EXPECT_EQ(TextAt(f, "RemainMonsterNumText"), std::to_string(g->MonsterAllNum));
+    EXPECT_EQ(f.text("RemainMonsterNumText"), std::to_string(g->MonsterAllNum));
 
     // The second wave, as after a clear.
     g->StageStartCheck = false;
@@ -103,7 +98,7 @@ TEST(WaveStart, APressStartsTheNextWaveAndResetsItsClock) {
     g->WaveStartButtonTouch();
     EXPECT_EQ(g->WaveNumber, 2);
     EXPECT_FLOAT_EQ(g->WavePlayTime, 0);
-    EXPECT_EQ(TextAt(f, "WaveNumberText"), "WAVE 2/" + std::to_string(g->WaveNumberAll));
+    EXPECT_EQ(f.text("WaveNumberText"), "WAVE 2/" + std::to_string(g->WaveNumberAll));
 }
 
 TEST(WaveStart, APressAfterTheBattleIsDecidedChangesNothing) {
@@ -142,7 +137,7 @@ TEST(WaveBanner, LastWaveReadsFinalWaveAndBossStagesAddTheBossBanner) {
         g->StageRoundMake();
         const std::string expected =
             c.last ? "FINAL WAVE" : "WAVE " + std::to_string(g->WaveNumber) + "/" + std::to_string(g->WaveNumberAll);
-        EXPECT_EQ(TextAt(f, "RoundViewBack/#0"), expected) << c.what;
+        EXPECT_EQ(f.text("RoundViewBack/#0"), expected) << c.what;
         RealSeconds(f, 0.5);  // every part of both banners is fully in by now
         EXPECT_NEAR(AlphaAt(f, "RoundViewBack"), 0.5f, 1e-4) << c.what;
         EXPECT_NEAR(AlphaAt(f, "RoundViewBack/#0"), 1, 1e-4) << c.what;
