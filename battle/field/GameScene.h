@@ -492,6 +492,51 @@ public:
                            bool skillCheck, bool dotSkillCheck, bool artifactCheck, bool towerAttackCheck);
     void MonsterDieMake(engine::GameObject* monster, engine::GameObject* hpbar, int index, bool bossCheck);
     void MonsterDeathGameCheckCode(bool summonCheck);
+    // Battle counters kept by the hits and read by the stage end.
+    long long MonsterKillScore = 0;     // damage dealt to non-summoned monsters, overkill taken off
+    long long MonsterKillScoreNew = 0;  // points of killed non-summoned monsters
+    long long MonsterKillScore_Wave = 0, MonsterKillScore_WaveNew = 0;  // their values when the last wave cleared
+    long long BonusScore = 0, BonusScoreNew = 0;                        // fast-clear bonuses
+    int GoldReward_MonsterKill = 0;  // +1 per monster, +10 per boss
+    float DamageCheckLog = 0;        // the largest single hit of the battle
+    std::string TreasureChestItemTemplate = "2Monster/TreasureChest_Item";  // the flying item icon
+    engine::GameObject* DamageViewContent = nullptr;  // rows of the hero damage list
+    static float HeroElementDamageSetting(const std::string& attack, const std::string& target);
+    // The skill rule of the attacker's hero number on a skill hit; false ends the hit there.
+    bool HeroSkillHitRule(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster,
+                          MonsterInfo* info, float& damage, bool dotSkillCheck);
+    void WaveClear();
+    engine::Routine EmptyWaveClear();  // a wave that spawns nothing clears once its start is through
+    engine::Routine MonsterDieMake_delay(float time, engine::Weak<engine::GameObject> monster,
+                                         engine::Weak<engine::GameObject> hpbar, int index);
+    engine::Routine TreasureChestRemove(float time, engine::Weak<engine::GameObject> startObj,
+                                        engine::Weak<engine::GameObject> treasureChest_Item);
+    engine::Routine TreasureChestRemove_ItemMove(float time, engine::Weak<engine::GameObject> treasureChest_Item);
+    engine::GameObject* SkillObject(engine::GameObject* targetMonster, const std::string& weaponName);
+    engine::Routine RemoveEffect(float time, engine::Weak<engine::GameObject> startObj);
+    // status effects
+    void MonsterStunAttack(float stunTime, engine::GameObject* monster, MonsterInfo* monsterInfo);
+    void MonsterBackMoveAttack(MonsterInfo* monsterInfo, engine::GameObject* monster, float timeL);
+    engine::Routine ReturnColorDelay(float time, engine::Weak<engine::GameObject> hit);
+    engine::Routine MonsterBackMoveCheck(float time, engine::Weak<MonsterInfo> monster, int token);
+    engine::Routine Hero6_SkillGethit(float time, float hero6Skill_Time, engine::Weak<HeroInfo> hero,
+                                      engine::Weak<engine::GameObject> monster, float damage, bool skillCheck,
+                                      bool dotSkillCheck);
+    // damage numbers
+    void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
+                        float elementDamgePer, bool artifactCheck, float hPos);
+    static std::string DamageSimbolChange(double num);
+    // Hooks of the artifact, item and stat-level features; they do nothing until those arrive.
+    float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
+    void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
+                        bool criticalCheck, bool artifactCheck);
+    void ArtifactApply_MonsterBomb(float damage, engine::GameObject* monster);
+    bool ArtifactApply_Mp_NextWave();
+    void ArtifactSelectPopup();
+    void ItemMoveAction(engine::GameObject* item);
+    void BagAniAction();
+    void ItemGetMake(int itemId);
+    void ExpGet(int exp);
 
 private:
     engine::Routine StageStartTime();

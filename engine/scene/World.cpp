@@ -92,9 +92,16 @@ void searchByName(GameObject& o, const std::string& name, GameObject*& firstActi
 }  // namespace
 
 GameObject* World::find(const std::string& name) const {
+    // Game code looks its screens and parking objects up by name on every event; an active
+    // object of that name is a right answer, so the one found last time serves while it lasts.
+    if (auto it = findCache_.find(name); it != findCache_.end()) {
+        GameObject* o = it->second.get();
+        if (o && o->activeInHierarchy() && o->name() == name) return o;
+    }
     GameObject* firstActive = nullptr;
     GameObject* firstAny = nullptr;
     forEachRoot([&](GameObject& r) { searchByName(r, name, firstActive, firstAny); });
+    if (firstActive) findCache_[name] = firstActive;
     return firstActive ? firstActive : firstAny;
 }
 

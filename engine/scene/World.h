@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -156,6 +157,9 @@ private:
     int nextHookId_ = 1;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    // The last active object each name was found as. Only ever answers with an object that is
+    // still alive, still has that name and is active; anything else falls back to the scan.
+    mutable std::unordered_map<std::string, Weak<GameObject>> findCache_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
 };

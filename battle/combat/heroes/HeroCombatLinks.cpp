@@ -3,6 +3,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "battle/combat/weapons/CharacterWeapon.h"
 #include "engine/scene/GameObject.h"
 
 namespace hero_links {
@@ -24,8 +25,10 @@ void BasicHit(GameScene& scene, HeroInfo& hero, engine::GameObject* monsterRoot,
     scene.Collision_Monster(nullptr, &hero, monsterRoot, damage, false, false, false, false);
 }
 
-void LoadWeapon(engine::GameObject*, HeroInfo&, engine::GameObject*, float, float, bool, bool) {
-    // The projectile component arrives with the weapons; until then a fired shot only shows.
+void LoadWeapon(engine::GameObject* weapon, HeroInfo& hero, engine::GameObject* targetMonster, float damage,
+                float speed, bool skillCheck, bool removeCheck) {
+    // The fired object flies, hits and goes back to the pool by its weapon component.
+    if (CharacterWeapon* w = CharacterWeapon::On(weapon)) w->Load(&hero, targetMonster, damage, speed, skillCheck, removeCheck);
 }
 
 }  // namespace hero_links

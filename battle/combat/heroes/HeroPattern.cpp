@@ -6,6 +6,7 @@
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
+#include "battle/combat/effects/EffectRemove.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -249,7 +250,7 @@ void HeroPattern::Attack_Skill() {
             const float h = (1 + 0.15f * static_cast<float>(hero->HeroMergeGrade - 1)) * 0.4f;
             effect->setPosition(hero->gameObject()->position() + engine::Vector3{0, h, 0});
             effect->setActive(true);
-            GameSceneObject->EffectReturnAfter(1, effect);
+            EffectRemove::On(effect)->RemoveObjectTime(1);
         }
     }
 
@@ -353,7 +354,7 @@ void HeroPattern::EffectMakeAndRemove(float time, const std::string& name, GameO
     effect->setLocalScale(engine::Vector3::one());
     effect->setPosition(target->position() + engine::Vector3{0, hpos, 0});
     effect->setActive(true);
-    GameSceneObject->EffectReturnAfter(time, effect);
+    EffectRemove::On(effect)->RemoveObjectTime(time);
 }
 
 std::vector<int> HeroPattern::GetRandomInt(int count, int min, int max) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/combat/effects/EffectRemove.h"
+#include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/weapons/CharacterWeapon.h"
 #include "battle/combat/monsters/MonsterCatalogue.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
@@ -187,9 +190,25 @@ void MonsterInfo::onTriggerStay(engine::Collider& other) { TriggerCode(other, Tr
 void MonsterInfo::onTriggerExit(engine::Collider& other) { TriggerCode(other, TriggerPhase::Exit); }
 
 void MonsterInfo::WeaponHit(GameObject* weaponObj) {
-    // The damage and the attacking hero are read from the weapon's own component, which comes
-    // with the hero weapons; a touch of a weapon without one carries nothing.
-    (void)weaponObj;
+    // The damage and the attacking hero come from the weapon's own component; a touch of an
+    // object without one carries nothing.
+    CharacterWeapon* weapon = weaponObj ? weaponObj->getComponent<CharacterWeapon>() : nullptr;
+    GameScene* scene = Scene();
+    if (!weapon || !scene) return;
+    HeroInfo* hero = weapon->CharacterRoot.get();
+    scene->Collision_Monster(weaponObj, hero, gameObject(), weapon->ATK, true, true, false, false);
+    if (!weapon->NonTargetWeapon_NonPass || !weaponObj->activeInHierarchy()) return;
+    // A single-hit shot stops at the first monster, except when hero 20's shot stuns it.
+    if (hero && hero->HeroNumber == 20) {
+        static constexpr float kStunChance[5] = {30, 40, 60, 80, 100};
+        const int g = hero->HeroMergeGrade;
+        const float chance = g >= 1 && g <= 5 ? kStunChance[g - 1] : 0;
+        if (chance >= world().random().range(0.0f, 100.0f)) {
+            scene->MonsterStunAttack(1, gameObject(), this);
+            return;
+        }
+    }
+    ReturnToEffectPool(world(), weaponObj);
 }
 
 void MonsterInfo::TriggerCode(engine::Collider& other, TriggerPhase phase) {

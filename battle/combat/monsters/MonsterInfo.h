@@ -107,6 +107,13 @@ class MonsterInfo : public engine::Behaviour, public MonsterRecord {
 public:
     GameScene* GameSceneObject = nullptr;
     MonsterInfo* MonsterInfoObj = nullptr;
+    // Bumped at every death of this (pooled) object and never reset, so whoever keeps a monster
+    // across frames can tell a later life of the same object from the one it aimed at.
+    int DeathGeneration = 0;
+    // Overlapping knock-backs: the walk backwards ends with the one that ends last, whose timer
+    // holds the current token.
+    double MonsterBackMoveEnd = 0;
+    int MonsterBackMoveToken = 0;
 
     void start() override;
     void onEnable() override;

@@ -101,6 +101,11 @@ void GameScene::GameStart() {
     layers.setCollision(11, 11, false);
     layers.setCollision(10, 11, false);
     layers.setCollision(12, 11, false);
+    // Trigger pairs nobody reacts to: monsters among themselves, heroes among themselves, and the
+    // tiles, which only take ray casts. A dense wave's pairs would otherwise cost most of a step.
+    layers.setCollision(battle_layers::Monster, battle_layers::Monster, false);
+    layers.setCollision(battle_layers::Character, battle_layers::Character, false);
+    for (int l = 0; l < engine::kLayerCount; ++l) layers.setCollision(battle_layers::GroundTouch, l, false);
     GroundTouch_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("GroundTouch")));
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
     Monster_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Monster")));

@@ -1,8 +1,10 @@
 #include "battle/field/scene/BattleTemplates.h"
 
 #include "battle/combat/heroes/HeroTemplates.h"
+#include "battle/combat/hits/HitTemplates.h"
 #include "battle/combat/monsters/MonsterTemplates.h"
 #include "battle/field/GameScene.h"
+#include "battle/combat/weapons/WeaponTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -87,6 +89,8 @@ void RegisterBattleTemplates() {
     engine::Resources::registerTemplate("2Monster/Effect/MonsterWarpGate", BuildWarpGate);
     RegisterMonsterTemplates();
     RegisterHeroTemplates();
+    RegisterHitTemplates();
+    RegisterWeaponTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {

@@ -69,7 +69,10 @@ void GameScene::StageEffectMake() {
     else
         startRoutine(Stage_MakeRound(StagePlan, 0, 0));
     // A wave with nothing to spawn counts as fully out at once, so it can still clear.
-    if (StagePlan.empty()) MonsterEndCheck = true;
+    if (StagePlan.empty()) {
+        MonsterEndCheck = true;
+        startRoutine(EmptyWaveClear());
+    }
 }
 
 void GameScene::BossAppearEffect() {

@@ -1,0 +1,127 @@
+// The floating number over a hit target: a pooled widget placed over the target with a little
+// scatter, sized and coloured by critical hit and element, popped and raised, and returned after
+// a second; plus the hit spark on the target and the short form of large values.
+
+#include <cmath>
+#include <string>
+
+#include "battle/combat/ObjectPool.h"
+#include "battle/combat/damage/DamageTextMove.h"
+#include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/GameScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/scene/World.h"
+#include "engine/text/Format.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/FollowScreen.h"
+#include "engine/ui/Graphic.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kSoundBlock = 85;
+
+}  // namespace
+
+std::string GameScene::DamageSimbolChange(double num) {
+    using engine::text::formatGeneral;
+    if (num >= 1000000) engine::logDebug("battle", "큰 데미지: ", num);
+    if (num < 1000000) return formatGeneral(static_cast<float>(num));
+    if (num < 10000000) return formatGeneral(static_cast<float>(std::floor(num / 100000)) * 0.1f) + "M";
+    if (num < 1000000000000.0) return formatGeneral(static_cast<float>(std::floor(num / 1000000))) + "M";
+    if (num < 10000000000000.0) return formatGeneral(static_cast<float>(std::floor(num / 100000000000.0)) * 0.1f) + "T";
+    return formatGeneral(static_cast<float>(std::floor(num / 1000000000000.0))) + "T";
+}
+
+void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCheck, bool castleCheck,
+                               float elementDamgePer, bool artifactCheck, float hPos) {
+    if (!target) return;
+    auto* info = target->getComponent<MonsterInfo>();
+    if (!castleCheck && !info) return;
+    engine::World& w = world();
+    ObjectPool* pool = ObjectPool::Instance(w);
+    GameObject* canvas = w.find("DamageTextCanvas");
+    if (!pool || !canvas) return;
+    const float v = engine::math::roundHalfEven(damage);
+    GameObject* number = pool->PopFromPool("DamageTextRoot", canvas);
+    if (!number) return;
+    if (number->parent() != canvas) number->setParent(canvas, false);
+    number->setActive(true);
+    auto* move = number->getComponent<DamageTextMove>();
+    // Every use starts from the template's size, whatever the last one left.
+    number->setLocalScale(move ? move->TemplateScale : Vector3::one());
+
+    engine::Random& rng = w.random();
+    const float jx = rng.range(-1.67f, 1.67f);
+    const int jy = rng.range(30, 45);
+    // The scatter is in the canvas's reference units, which the canvas scales with the screen.
+    if (auto p = engine::worldToWidgetLocal(w, *canvas, target->position()))
+        number->setLocalPosition({p->x + jx, p->y + static_cast<float>(jy) + hPos, 0});
+    engine::Text* text = number->childCount() > 0 ? number->child(0)->getComponent<engine::Text>() : nullptr;
+    if (text) text->setText(DamageSimbolChange(v));
+    if (move) move->TextMoveStart();
+
+    const Vector3 base = number->localScale();
+    float size = 1;
+    if (elementDamgePer >= 1.1f)
+        size = 1.2f;
+    else if (elementDamgePer <= 0.9f)
+        size = 0.85f;
+    number->setLocalScale(base * size);
+    const bool weak = elementDamgePer <= 0.9f && !artifactCheck;
+
+    const int h = rng.range(-40, 40);
+    const int l = rng.range(10, 20);
+    const float r = rng.range(0.0f, 0.8f);
+    const float sparkLift = info ? r * info->MonsterHpbarOffset * 0.01f : r;
+    Color colour;
+    GameObject* spark = nullptr;
+    if (criticalCheck) {
+        colour = weak ? Color(0.8f, 0, 0, 1) : Color(1, 0, 0, 1);
+        spark = pool->PopFromPool("MonsterGetHitEffectCritical", w.find("EffectPool"));
+        if (spark) spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
+    } else {
+        colour = weak ? Color(0.8f, 0.8f, 0.8f, 1) : Color(1, 1, 1, 1);
+        if (castleCheck) {
+            spark = pool->PopFromPool("TowerGetHitEffect", w.find("EffectPool"));
+            if (spark) {
+                spark->setPosition(target->position() + Vector3{0, r, 0});
+                spark->setLocalScale({1.5f, 1.5f, 1.5f});
+            }
+        } else {
+            spark = pool->PopFromPool("MonsterGetHitEffect", w.find("EffectPool"));
+            if (spark) {
+                spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
+                spark->setLocalScale({1, 1, 1});
+            }
+        }
+    }
+    if (spark) {
+        spark->setActive(true);
+        startRoutine(RemoveEffect(2, engine::Weak<GameObject>(spark)));
+    }
+    if (v == 0) {
+        SoundSFX_Make(1, kSoundBlock, 0.1f, false, 2);
+        colour = Color(0, 0.5f, 1, 1);
+        if (text) text->setText("BLOCK");
+        number->setLocalScale(base * 0.8f);
+    }
+    if (text) text->setColor(colour);
+
+    auto& tweens = w.service<engine::TweenRunner>();
+    tweens.killTarget(number);
+    const Vector3 now = number->localScale();
+    auto pop = tweens.sequence();
+    pop->append(tweens.scale(number, now * 1.8f, 0.1f))
+        .append(tweens.scale(number, now, 0.1f))
+        .appendInterval(0.5f)
+        .append(tweens.scaleY(number, 0, 0.2f));
+    const Vector3 at = number->localPosition();
+    auto rise = tweens.sequence();
+    rise->append(tweens.localMove(number, {at.x + static_cast<float>(h), at.y + static_cast<float>(l), 0}, 0.2f))
+        .append(tweens.localMove(number, {at.x + static_cast<float>(h), at.y + 0.5f * static_cast<float>(l), 0}, 0.2f));
+}

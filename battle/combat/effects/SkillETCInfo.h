@@ -1,0 +1,9 @@
+#pragma once
+// The damage bonus that hero 18's strengthening field gives to hits on the monsters standing in it.
+
+#include "engine/scene/Behaviour.h"
+
+class SkillETCInfo : public engine::Behaviour {
+public:
+    float Hero18Skill_AddATK = 0;
+};
