@@ -115,6 +115,9 @@ void Physics::gather() {
     entries_.clear();
     for (Collider* c : colliders_) {
         if (!c->participating()) continue;
+        // A layer switched off against every layer can form no pair (the battle's tiles only take
+        // ray casts); leaving it out keeps the sweep small. It drops out like a switched-off one.
+        if (layers_.collisionMask(c->gameObject()->layer()) == 0) continue;
         c->entryIndex_ = static_cast<uint32_t>(entries_.size());
         c->entryPass_ = passNumber_;
         entries_.push_back({c, c->id(), c->participationEpoch(), c->worldShape()});

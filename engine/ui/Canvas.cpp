@@ -11,12 +11,18 @@ namespace engine {
 float CanvasScaler::scaleFactorFor(Vector2 screen) const {
     Vector2 ref = referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float m = math::clamp01(matchWidthOrHeight);
+    // Badges and bars convert points every frame; the answer only changes with its inputs.
+    if (screen == cachedScreen_ && ref == cachedRef_ && m == cachedMatch_) return cachedScale_;
     // Matching in log space keeps the scale symmetric: twice as wide and half as high with
     // match 0.5 gives scale 1.
     float logW = std::log2(screen.x / ref.x);
     float logH = std::log2(screen.y / ref.y);
-    float m = math::clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * m);
+    cachedScreen_ = screen;
+    cachedRef_ = ref;
+    cachedMatch_ = m;
+    cachedScale_ = std::exp2(logW + (logH - logW) * m);
+    return cachedScale_;
 }
 
 Vector2 Canvas::screenSize() const {

@@ -45,6 +45,10 @@ public:
 
     void setMatchWidthOrHeight(float m) { matchWidthOrHeight = math::clamp01(m); }
     float scaleFactorFor(Vector2 screen) const;
+
+private:
+    mutable Vector2 cachedScreen_{-1, -1}, cachedRef_{-1, -1};
+    mutable float cachedMatch_ = -1, cachedScale_ = 1;
 };
 
 // Fades and locks a whole subtree: its alpha multiplies the alpha of every graphic below it,
