@@ -1,5 +1,8 @@
 #include "engine/localization/Localization.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
@@ -27,7 +30,23 @@ void Localization::loadTableText(const std::string& csv, const std::string& sour
 }
 
 void Localization::ensureLoaded() {
-    if (!loaded_) loadTable(kDefaultTable);
+    if (loaded_) return;
+    loadTable(kDefaultTable);
+    // Each feature may keep its terms in a file of its own beside the main table
+    // (data/terms/<Feature>.csv); they are added in name order.
+    std::error_code ec;
+    std::vector<std::string> extra;
+    for (auto& entry : std::filesystem::directory_iterator(Resources::dataRoot() + "/terms", ec)) {
+        auto name = entry.path().filename().string();
+        if (entry.path().extension() == ".csv" && name != "Terms.csv") extra.push_back(entry.path().stem().string());
+    }
+    std::sort(extra.begin(), extra.end());
+    for (auto& stem : extra) {
+        auto text = Resources::loadText("terms/" + stem);
+        if (!text) continue;
+        for (auto& problem : table_.add(*text)) logWarning("localization", "terms/", stem, ": ", problem);
+    }
+    if (!extra.empty()) refreshAll();
 }
 
 const TermTable& Localization::table() {

@@ -5,7 +5,8 @@
 //   loc.setLanguage("한국어");                 // every LocalizedText shows the new language at once
 //   loc.translate("MaxLevel");               // the current language's text
 //
-// The table is data/terms/Terms.csv, read on first use (loadTable picks another). A term missing
+// The table is data/terms/Terms.csv plus every other data/terms/*.csv (one per feature, added in
+// name order), read on first use (loadTable picks another). A term missing
 // from the current language (no column, or an empty cell) falls back to English ("영어"); a term
 // missing from the table shows its key, so a forgotten row is visible on screen.
 //

@@ -97,6 +97,25 @@ std::vector<std::string> TermTable::parse(std::string_view csv) {
     return problems;
 }
 
+std::vector<std::string> TermTable::add(std::string_view csv) {
+    if (languages_.empty() && rows_.empty()) return parse(csv);
+    TermTable more;
+    auto problems = more.parse(csv);
+    for (auto& [key, cells] : more.rows_) {
+        if (rows_.count(key)) {
+            problems.push_back("term '" + key + "' appears in two tables; the first row is used");
+            continue;
+        }
+        std::vector<std::string> mine(languages_.size());
+        for (size_t i = 0; i < more.languages_.size() && i < cells.size(); ++i) {
+            auto col = std::find(languages_.begin(), languages_.end(), more.languages_[i]);
+            if (col != languages_.end()) mine[static_cast<size_t>(col - languages_.begin())] = cells[i];
+        }
+        rows_.emplace(key, std::move(mine));
+    }
+    return problems;
+}
+
 bool TermTable::hasLanguage(const std::string& language) const {
     return std::find(languages_.begin(), languages_.end(), language) != languages_.end();
 }

@@ -20,6 +20,9 @@ class TermTable {
 public:
     // Replaces the table with the rows of `csv`; returns the problems found (empty when clean).
     std::vector<std::string> parse(std::string_view csv);
+    // Adds the rows of another table (its own header, columns matched by language name); a term
+    // already present keeps its first row. Lets each feature keep its terms in a file of its own.
+    std::vector<std::string> add(std::string_view csv);
 
     const std::vector<std::string>& languages() const { return languages_; }
     bool hasLanguage(const std::string& language) const;

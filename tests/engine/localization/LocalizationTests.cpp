@@ -88,3 +88,15 @@ TEST(Localization, QuotedCellsAndMalformedRowsKeepWhatCanBeRead) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("line 2"), std::string::npos);
 }
+
+TEST(Localization, AFeatureTableAddsItsTermsByLanguageNameAndKeepsEarlierRows) {
+    TermTable t;
+    t.parse("Key,한국어,영어\nA,가,a\n");
+    // columns in another order, one language the main table lacks, and a term that is already there
+    auto problems = t.add("Key,영어,일본어,한국어\nB,b,び,나\nA,other,,다\n");
+    EXPECT_EQ(t.find("B", "한국어"), "나");
+    EXPECT_EQ(t.find("B", "영어"), "b");
+    EXPECT_EQ(t.find("B", "일본어"), std::nullopt);
+    EXPECT_EQ(t.find("A", "영어"), "a");
+    ASSERT_EQ(problems.size(), 1u);
+}
