@@ -3,6 +3,7 @@
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
 #include "battle/combat/monsters/MonsterTemplates.h"
+#include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
 #include "engine/physics/BoxCollider.h"
@@ -91,6 +92,7 @@ void RegisterBattleTemplates() {
     RegisterHeroTemplates();
     RegisterHitTemplates();
     RegisterWeaponTemplates();
+    RegisterHeroSkillTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
