@@ -34,4 +34,8 @@ bool displayAvailable();
 // message box before the window closes).
 int runWindow(engine::World& world, const WindowOptions& options);
 
+// An address the window hands to the desktop's page opener: http or https, with a host, and no
+// spaces or control characters.
+bool isWebAddress(const std::string& url);
+
 }  // namespace frontend
