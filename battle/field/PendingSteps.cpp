@@ -14,6 +14,7 @@ void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
 void GameScene::SceneFadeIn() {}
 void GameScene::PollServer() {}
+void GameScene::HeroGradeColorSetting(HeroInfo*) {}
 
 void GameScene::ShowNoticePopup(int code) {
     // The notice texts come with the notice feature; until then the popup shows its code.
