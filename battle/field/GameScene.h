@@ -345,14 +345,21 @@ public:
     void HeroDetailViewButtonPosition();
     void HeroMoveEffectAt(int tile);  // the placement flash, returned to the pool after 3 s
 
-    // Steps of the merge, artifact, tutorial and damage-list features that the heroes call; they
-    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
-    void HeroMergeViewCode();
     void MergeViewEffectRemove();
-    // The merge of the hero held on tile s into its equal on tile r.
+
+    // merging (battle/field/merge)
+    // The merge of the hero held on tile s into its equal on tile r (the release asks for it).
     void HeroMergeAction(int s, int r);
+    // The merge flash of HeroList[index] by its grade, back in the pool after 3 s.
+    void MergeEffectMake(int index);
+    // Shows the standing hint on every hero that has a partner to merge with.
+    void HeroMergeViewCode();
+
+    // Steps of the artifact, tutorial and damage-list features that the heroes call; they
+    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
     void TutorialNext(int num);
     void TutorialHeroMove();
+    void HeroDamageViewMerge(HeroInfo* hero);
     void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
     void HeroDamageViewDel(HeroInfo* hero);
     void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
