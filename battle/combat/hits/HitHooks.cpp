@@ -1,6 +1,5 @@
-// Steps the hits call that belong to features still to come: the artifact effects, the item bag
-// and the battle experience. Each does nothing (or keeps the damage as it is) until its feature
-// fills it in.
+// Steps the hits call that belong to features still to come: the artifact effects and the item
+// bag. Each does nothing (or keeps the damage as it is) until its feature fills it in.
 
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
@@ -14,4 +13,3 @@ void GameScene::ArtifactSelectPopup() {}
 void GameScene::ItemMoveAction(engine::GameObject*) {}
 void GameScene::BagAniAction() {}
 void GameScene::ItemGetMake(int) {}
-void GameScene::ExpGet(int) {}

@@ -6,6 +6,7 @@
 #include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -93,6 +94,7 @@ void RegisterBattleTemplates() {
     RegisterHitTemplates();
     RegisterWeaponTemplates();
     RegisterHeroSkillTemplates();
+    RegisterUpgradeTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
