@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "core/Singleton.h"
 #include "core/save/SavedFields.h"
+#include "engine/scene/World.h"
 #include "engine/driver/ScriptRunner.h"
 
 void AddCoreDriverCommands(engine::ScriptRunner& runner) {
@@ -21,6 +23,14 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
         auto v = SavedFields::getAsText(a[0]);
         if (!v) return e = "there is no saved field '" + a[0] + "' (or no manager yet)", false;
         r.out() << *v << '\n';
+        return true;
+    });
+    runner.addCommand("fade", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "0" && a[1] != "1"))
+            return e = "usage: fade NAME [0|1]", false;
+        if (!Singleton::instance) return e = "there is no global manager yet (load LoginScene first)", false;
+        if (!r.world().hasScene(a[0])) return e = "there is no scene named '" + a[0] + "'", false;
+        Singleton::instance->SceneFadeMake(a[0], a.size() == 2 && a[1] == "1");
         return true;
     });
 }
