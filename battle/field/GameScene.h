@@ -314,6 +314,8 @@ public:
 
     // badges
     void HeroGradeImageView(HeroInfo* heroRoot, int grade, engine::GameObject* badge);
+    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
+    void HeroGradeColorSetting(HeroInfo* hero);
     void HeroMpGetView(HeroInfo* heroRoot, engine::GameObject* badge, float getMp);
     void ClassImageSetting(const std::string& classType, engine::Image* classImage);
     static engine::Color HeroElementColorSetting(const std::string& type);

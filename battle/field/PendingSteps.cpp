@@ -13,4 +13,5 @@ void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
 void GameScene::PollServer() {}
+void GameScene::HeroGradeColorSetting(HeroInfo*) {}
 
