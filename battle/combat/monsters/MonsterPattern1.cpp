@@ -92,7 +92,9 @@ void MonsterPattern1::BehaviourStart() {
     int n = sourceCount;
     if (MonsterObj->WorldBossTypeCheck && !tower) n -= 1;
     n = std::max(n, 0);
-    MoveLineMaxCount = n;
+    // The stage path's length, also for a world boss whose own path is one point shorter: heroes
+    // and boss skills measure how far a monster still has to go against it.
+    MoveLineMaxCount = tower ? n : sourceCount;
     MonsterMoveLinePoint.assign(n, Vector3{});
     const Vector3 castle = g.Castle ? g.Castle->position() : Vector3{};
     const float d = MonsterObj->AttackNaviDist;
