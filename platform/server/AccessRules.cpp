@@ -46,7 +46,8 @@ const AccessRules& AccessRules::game() {
         worldBoss("WorldBoss_World"),
         TableRule{"RankingTable", true, true, {}, {}},
         TableRule{"RankingTable_World", true, true, {}, {}},
-        TableRule{"UserNumber", true, false, {}, {"UserN"}},
+        // Players read the counter and take the next number; nobody may set it or move it back.
+        TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
     });
     return rules;
 }
@@ -63,10 +64,13 @@ bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::stri
                        [&](const std::string& p) { return columnMatches(p, column); });
 }
 
-bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column) const {
+bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column,
+                                     bool raiseByOne) const {
     if (owner) return true;
-    return std::any_of(r.othersMayCalculate.begin(), r.othersMayCalculate.end(),
-                       [&](const std::string& p) { return columnMatches(p, column); });
+    auto matches = [&](const std::vector<std::string>& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return columnMatches(p, column); });
+    };
+    return matches(r.othersMayCalculate) || (raiseByOne && matches(r.othersMayRaiseByOne));
 }
 
 }  // namespace platform::server
