@@ -1,7 +1,10 @@
 #pragma once
-// Driver commands on the global manager's saved fields:
-//   set KEY VALUE   changes a saved field in memory (VALUE is the rest of the line)
-//   get KEY         prints its value
+// Driver commands on the global manager's saved fields and on the game server:
+//   set KEY VALUE            changes a saved field (VALUE is the rest of the line) and saves its key
+//   get KEY                  prints its value as JSON
+//   expect-saved KEY OP VAL  compares it (OP as for expect)
+//   clock set TIME | clock add DURATION   moves the device's clock, which the server reads
+//   server fail N            the next N server calls fail
 
 namespace engine {
 class ScriptRunner;

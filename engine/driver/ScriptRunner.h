@@ -61,6 +61,11 @@ private:
     bool quit_ = false;
 };
 
+// The driver's comparison of a value with an expected one: OP is ==, != (any values) or <, <=, >,
+// >= (numbers only; `error` says so otherwise).
+bool compareJson(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
+                 std::string& error);
+
 // Splits a command line into words; a word in double quotes may hold spaces.
 std::vector<std::string> splitCommandLine(const std::string& line);
 

@@ -90,6 +90,23 @@ bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
     return false;
 }
 
+bool SaveStore::saveMany(const nlohmann::json& entries) {
+    if (!entries.is_object()) {
+        noteError("a save of many keys takes a map of key to value");
+        return false;
+    }
+    if (entries.empty()) return true;
+    if (readOnly_) {
+        noteError("save of " + std::to_string(entries.size()) + " keys refused: the unreadable save file is still in place");
+        return false;
+    }
+    nlohmann::json before = entries_;
+    for (auto it = entries.begin(); it != entries.end(); ++it) entries_[it.key()] = it.value();
+    if (writeFile()) return true;
+    entries_ = std::move(before);
+    return false;
+}
+
 bool SaveStore::writeFile() {
     std::string text = nlohmann::json{{"format", kFormat}, {"entries", entries_}}.dump();
     fs::path tmp = path_.string() + ".tmp";
