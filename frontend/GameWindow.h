@@ -33,4 +33,8 @@ bool displayAvailable();
 // be opened (the reason goes to standard error).
 int runWindow(engine::World& world, const WindowOptions& options);
 
+// An address the window hands to the desktop's page opener: http or https, with a host, and no
+// spaces or control characters.
+bool isWebAddress(const std::string& url);
+
 }  // namespace frontend

@@ -12,15 +12,5 @@ void GameScene::LevelStatPointMake() {}
 void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::SceneFadeIn() {}
 void GameScene::PollServer() {}
 
-void GameScene::ShowNoticePopup(int code) {
-    // The notice texts come with the notice feature; until then the popup shows its code.
-    engine::GameObject* root = world().find("NoticeRoot");
-    engine::GameObject* popup = root ? root->findChild("NoticePopup") : nullptr;
-    if (!popup) return;
-    popup->setActive(true);
-    if (engine::GameObject* t = popup->findChild("NoticeText"))
-        if (auto* text = t->getComponent<engine::Text>()) text->setText("Notice " + std::to_string(code));
-}

@@ -47,6 +47,9 @@ bool Singleton::startUpSteps() {
     WorldBossIDNumber[1] = 10010;
     StoreAddress_Google = deployment::StoreAddressGoogle;
     StoreAddress_Apple = deployment::StoreAddressApple;
+    StoreAddress_Alternative = deployment::StoreAddressAlternative;
+    InAppStoreCheckNumber = 0;
+    DeviceStoreCheck = false;
     WorldBossHPSetting = 1;
     SearchStaminaMax = BattleStaminaMax = WorldBossStaminaMax = TowerStageStaminaMax = 5;
     AllDataTableName = "AllData";

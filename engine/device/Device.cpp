@@ -41,6 +41,12 @@ int64_t Device::nowMs() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + clockOffsetMs_;
 }
 
+void Device::openURL(const std::string& url) {
+    logInfo("device", "open page ", url);
+    openedURLs_.push_back(url);
+    if (urlOpener) urlOpener(url);
+}
+
 std::string defaultUserDir() {
     if (const char* env = std::getenv("GAME_USER_DIR"); env && *env) return env;
     const char* home = std::getenv("HOME");

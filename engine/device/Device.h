@@ -4,7 +4,9 @@
 // identifier are settings, so tests and the front end can choose them.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +32,12 @@ public:
     int64_t clockOffsetMs() const { return clockOffsetMs_; }
     void setClockOffsetMs(int64_t ms) { clockOffsetMs_ = ms; }
 
+    // Opens a web or store page. Every address asked for is recorded (headless that is all that
+    // happens); a front end that can show pages sets `urlOpener`.
+    void openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    std::function<void(const std::string&)> urlOpener;
+
 private:
     std::string userDir_;
     std::string uniqueId_;
@@ -39,6 +47,7 @@ private:
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     int64_t clockOffsetMs_ = 0;
+    std::vector<std::string> openedURLs_;
 };
 
 // The folder for files the game keeps between runs: $GAME_USER_DIR when set, otherwise

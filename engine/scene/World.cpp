@@ -301,9 +301,12 @@ void World::step(double realSeconds) {
 
     if (t.fixedDeltaTime > 0 && t.timeScale > 0) {
         fixedAccumulator_ += scaled;
-        int steps = 0;
-        while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < 8) {
+        // Every step the (already capped) game time holds runs, so fixed steps never fall behind
+        // game time. Inside a step, and so in the trigger callbacks physics sends from it, the
+        // frame time reads as the step's own game seconds.
+        while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
             t.inFixedStep = true;
+            t.deltaTime = t.fixedDeltaTime;
             t.fixedTime += t.fixedDeltaTime;
             size_t n = behaviours_.size();
             for (size_t i = 0; i < n; ++i) {
@@ -317,11 +320,9 @@ void World::step(double realSeconds) {
             }
             runHooks(Phase::FixedStep);
             t.inFixedStep = false;
+            t.deltaTime = static_cast<float>(scaled);
             fixedAccumulator_ -= t.fixedDeltaTime;
-            ++steps;
         }
-        // A long stall drops the steps it could not catch up instead of spiralling.
-        if (steps == 8) fixedAccumulator_ = 0;
     }
 
     runStarts();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <random>
 
 #include "platform/save/SaveStore.h"
@@ -61,8 +62,10 @@ TEST_F(SaveManyKeys, AStopAtAnyStepLeavesEveryOldValue) {
     }
 }
 
-TEST_F(SaveManyKeys, ANonMapIsRefused) {
+TEST_F(SaveManyKeys, OneBadValueRefusesThemAll) {
     SaveStore s(file);
+    EXPECT_FALSE(s.saveMany({{"Gold", 5}, {"SFXVolumeKey", std::nan("")}}));
+    EXPECT_FALSE(s.hasKey("Gold"));
     EXPECT_FALSE(s.saveMany(nlohmann::json::array({1, 2})));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(s.saveMany(nlohmann::json::object()));
