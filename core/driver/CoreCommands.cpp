@@ -50,9 +50,20 @@ bool parseDuration(const std::string& text, int64_t& ms) {
 
 }  // namespace
 
+bool EnsureGlobalManager(engine::ScriptRunner& r, std::string& e) {
+    if (!Singleton::instance) {
+        if (!r.world().hasScene("LoginScene")) return e = "there is no LoginScene to make the manager", false;
+        r.world().loadScene("LoginScene");
+        r.stepFrames(1);
+    }
+    if (!Singleton::instance || !r.world().startupFailure().empty()) return e = "the global manager did not start", false;
+    return true;
+}
+
 void AddCoreDriverCommands(engine::ScriptRunner& runner) {
-    runner.addCommand("set", [](engine::ScriptRunner&, const Args& a, std::string& e) {
+    runner.addCommand("set", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() < 2) return e = "usage: set KEY VALUE", false;
+        if (!EnsureGlobalManager(r, e)) return false;
         if (!SavedFields::setFromText(a[0], joinFrom(a, 1), e)) {
             if (e.empty()) e = "cannot set '" + a[0] + "'";
             return false;
@@ -63,15 +74,15 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
     });
     runner.addCommand("get", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() != 1) return e = "usage: get KEY", false;
-        if (!Singleton::instance) return e = "the game has no global manager yet", false;
+        if (!EnsureGlobalManager(r, e)) return false;
         auto v = SavedFields::getJson(*Singleton::instance, a[0]);
         if (!v) return e = "there is no saved field '" + a[0] + "'", false;
         r.out() << v->dump() << '\n';
         return true;
     });
-    runner.addCommand("expect-saved", [](engine::ScriptRunner&, const Args& a, std::string& e) {
+    runner.addCommand("expect-saved", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() < 3) return e = "usage: expect-saved KEY OP VALUE", false;
-        if (!Singleton::instance) return e = "the game has no global manager yet", false;
+        if (!EnsureGlobalManager(r, e)) return false;
         auto v = SavedFields::getJson(*Singleton::instance, a[0]);
         if (!v) return e = "there is no saved field '" + a[0] + "'", false;
         const std::string text = joinFrom(a, 2);
@@ -101,12 +112,11 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
         return true;
     });
     runner.addCommand("server", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
-        char* end = nullptr;
-        long n = a.size() == 2 && a[0] == "fail" ? std::strtol(a[1].c_str(), &end, 10) : -1;
-        if (n < 0 || n > 1'000'000 || !end || *end != '\0') return e = "usage: server fail N", false;
+        std::optional<long long> n = a.size() == 2 && a[0] == "fail" ? engine::parseWholeNumber(a[1]) : std::nullopt;
+        if (!n || *n < 0 || *n > 1'000'000) return e = "usage: server fail N", false;
         GameServer& server = r.world().service<GameServer>();
         if (!server.service()) return e = "the game server could not be opened: " + server.openError(), false;
-        server.failNextCalls(int(n));
+        server.failNextCalls(int(*n));
         return true;
     });
 }

@@ -5,9 +5,16 @@
 //   expect-saved KEY OP VAL  compares it (OP as for expect)
 //   clock set TIME | clock add DURATION   moves the device's clock, which the server reads
 //   server fail N            the next N server calls fail
+// Each loads "LoginScene" first when there is no manager yet.
+
+#include <string>
 
 namespace engine {
 class ScriptRunner;
 }
 
 void AddCoreDriverCommands(engine::ScriptRunner& runner);
+
+// Loads "LoginScene" (which makes the global manager) when there is no manager yet, as a run
+// that starts from the first scene would. False with `error` when no manager came of it.
+bool EnsureGlobalManager(engine::ScriptRunner& runner, std::string& error);
