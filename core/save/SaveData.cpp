@@ -45,6 +45,9 @@ bool Singleton::SaveKeys(const std::vector<std::string>& keys) {
         }
         entries[key] = std::move(*v);
     }
+    // The first save of a new install makes the user folder too.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
     platform::save::SaveStore store(file);
     if (!store.saveMany(entries)) {
         engine::logError("save", "저장 실패: ", store.lastError());
