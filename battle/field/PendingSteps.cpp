@@ -10,6 +10,5 @@ void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::PollServer() {}
 void GameScene::HeroGradeColorSetting(HeroInfo*) {}
 
