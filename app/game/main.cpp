@@ -18,6 +18,7 @@
 #include "core/Singleton.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/core/Log.h"
+#include "lobby/shell/MainScene.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/resources/Resources.h"
 #include "engine/anim/Animator.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     RegisterCoreScenes(world);
     RegisterGameScene(world);
     RegisterQuickBattleScene(world);
+    RegisterLobbyScenes(world);
 
     if (!headless) {
         frontend::WindowOptions window;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     runner.screenPointOf = [&world](engine::GameObject& o) { return engine::screenPointOfObject(world, o); };
     engine::attachWidgetsToDriver(runner);
     AddCoreDriverCommands(runner);
+    AddSignInDriverCommands(runner);
     frontend::attachFrontendToDriver(runner);
     AddBattleDriverCommands(runner);
 

@@ -30,7 +30,7 @@ void LoginScene::OnLogin(const platform::signin::AppleSignInResult& result) {
         return FailWith(서버와접속끊어짐);
     }
     platform::server::Reply reply =
-        Client().federatedSignIn(result.identityToken, platform::server::FederationKind::Apple, "siwa");
+        ServerClient().federatedSignIn(result.identityToken, platform::server::FederationKind::Apple, "siwa");
     if (reply.success) {
         Singleton& s = *Singleton::instance;
         s.LoginStateNumber = eLoginApple;

@@ -55,7 +55,7 @@ void LoginScene::GoogleLoginCode() {
     platform::signin::LocalGoogleSignIn& google = world().service<DeviceSignIn>().google();
     const std::string token = GetTokens();
     platform::server::Reply reply =
-        Client().federatedSignIn(token, platform::server::FederationKind::Google, "gpgs");
+        ServerClient().federatedSignIn(token, platform::server::FederationKind::Google, "gpgs");
     if (reply.success) {
         Singleton& s = *Singleton::instance;
         s.UserIDStr = google.email();

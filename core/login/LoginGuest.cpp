@@ -29,7 +29,7 @@ void LoginScene::GuestLoginButtonTouch() {
         scene->LoginCode();
     };
     const std::string id = guest.id, secret = guest.secret;
-    Client().async([id, secret](platform::server::Client& c) { return c.customSignIn(id, secret); },
+    ServerClient().async([id, secret](platform::server::Client& c) { return c.customSignIn(id, secret); },
                    [self, id, secret, signedIn](const Reply& reply) {
                        LoginScene* scene = self.get();
                        if (!scene) return;
@@ -40,7 +40,7 @@ void LoginScene::GuestLoginButtonTouch() {
                            return scene->FailWith(서버와접속끊어짐);
                        }
                        // No such account yet: this install's first sign-in.
-                       scene->Client().async(
+                       scene->ServerClient().async(
                            [id, secret](platform::server::Client& c) { return c.customSignUp(id, secret); },
                            [self, signedIn](const Reply& up) {
                                LoginScene* s = self.get();

@@ -50,7 +50,7 @@ void LoginScene::NickNameAutoMake(const json& userInfo) {
     // The device's own language decides, not the one picked in the game.
     const std::string prefix = world().device().systemLanguage() == "Korean" ? "플레이어" : "Player";
     engine::Weak<LoginScene> self(this);
-    Client().async(
+    ServerClient().async(
         [](Client& c) { return c.getRow(kCounterTable, deployment::UserNumberRowInDate, deployment::UserNumberOwnerInDate); },
         [self, prefix, userInfo](const Reply& read) {
             LoginScene* scene = self.get();
@@ -63,7 +63,7 @@ void LoginScene::NickNameAutoMake(const json& userInfo) {
             const std::string nickname = prefix + std::to_string(*n);
             // The raise's answer does not matter: the number read is the one asked for, and a
             // duplicate is refused by the server and retried.
-            scene->Client().async(
+            scene->ServerClient().async(
                 [](Client& c) {
                     return c.updateWithCalculation(kCounterTable, deployment::UserNumberRowInDate,
                                                    {{"UserN", platform::server::CalcOp::Add, 1}});
@@ -71,7 +71,7 @@ void LoginScene::NickNameAutoMake(const json& userInfo) {
                 [self, nickname, userInfo](const Reply&) {
                     LoginScene* scene = self.get();
                     if (!scene) return;
-                    scene->Client().async(
+                    scene->ServerClient().async(
                         [nickname](Client& c) { return c.createNickname(nickname); },
                         [self, nickname, userInfo](const Reply& made) {
                             LoginScene* scene = self.get();
@@ -83,7 +83,7 @@ void LoginScene::NickNameAutoMake(const json& userInfo) {
                             Singleton& s = *Singleton::instance;
                             s.NickNameStr = nickname;
                             const json log{{"닉네임_자동_성공", nickname}};
-                            scene->Client().async([log](Client& c) { return c.insertLog(kLogType, log); }, nullptr);
+                            scene->ServerClient().async([log](Client& c) { return c.insertLog(kLogType, log); }, nullptr);
                             s.NickNameAutoUser = true;
                             s.SaveKey(s.NickNameAutoUser_Key);
                             scene->SceneChange();
@@ -95,7 +95,7 @@ void LoginScene::NickNameAutoMake(const json& userInfo) {
 void LoginScene::NicknameAttemptFailed(const json& userInfo) {
     ++NickNameAutoMake_ErrRepeatCount;
     const json log{{"닉네임_자동_실패", NickNameAutoMake_ErrRepeatCount}};
-    Client().async([log](Client& c) { return c.insertLog(kLogType, log); }, nullptr);
+    ServerClient().async([log](Client& c) { return c.insertLog(kLogType, log); }, nullptr);
     startRoutine(NickNameAutoMake_ErrRepeatDelay(1.0f, userInfo));
 }
 

@@ -40,7 +40,7 @@ void LoginScene::LoginCode() {
     Singleton& s = *Singleton::instance;
     signInRunning_ = true;
     ShowOverlay(true);
-    platform::server::Client& client = Client();
+    platform::server::Client& client = ServerClient();
 
     platform::server::Reply info = client.userInfo();
     const json* row = info.success && info.json.contains("row") ? &info.json["row"] : nullptr;

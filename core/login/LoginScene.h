@@ -89,7 +89,7 @@ public:
     static void HoldNextSignIn(engine::World& world);
 
 private:
-    platform::server::Client& Client();
+    platform::server::Client& ServerClient();
     engine::GameObject* Overlay() const;
     void ShowOverlay(bool shown);
     // Hides the overlay and shows the modal notice `code`; the sign-in in progress ends.

@@ -41,7 +41,7 @@ void LoginScene::update() {
     if (clientStarted_) world().service<GameServer>().poll();
 }
 
-platform::server::Client& LoginScene::Client() { return world().service<GameServer>().client(); }
+platform::server::Client& LoginScene::ServerClient() { return world().service<GameServer>().client(); }
 
 engine::GameObject* LoginScene::Overlay() const {
     engine::GameObject* root = Canvas_Loading.get();
@@ -62,7 +62,7 @@ void LoginScene::FailWith(int code) {
 bool LoginScene::WaitingForButton() const { return clientStarted_ && !UpdateCheck && !signInRunning_ && !sceneChanged_; }
 
 void LoginScene::ServerClientMake() {
-    platform::server::Client& client = Client();
+    platform::server::Client& client = ServerClient();
     if (!client.isInitialized()) {
         platform::server::Reply r = client.initialize();
         if (!r.success) {

@@ -61,7 +61,7 @@ void LoginScene::UpdateCheckMake() {
     if (auto* b = ok ? ok->getComponent<engine::Button>() : nullptr) b->onClick.add([this] { UpdateButtonTouch(); });
     if (auto* b = close ? close->getComponent<engine::Button>() : nullptr) b->onClick.add([this] { CancelButtonTouch(); });
 
-    platform::server::Reply reply = Client().latestVersion();
+    platform::server::Reply reply = ServerClient().latestVersion();
     if (!reply.success || !reply.json.contains("version") || !reply.json["version"].is_string()) {
         engine::logInfo("login", "최신 버전 없음: 확인 생략");
         return;

@@ -30,22 +30,22 @@ const AccessRules& AccessRules::game() {
     // every fighter), the nickname counter, and the loss time a new stage holder stamps on the old
     // holder's idle-reward row.
     auto fightStage = [](std::string name) {
-        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}};
+        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}, {}};
     };
     auto worldBoss = [](std::string name) {
         return TableRule{std::move(name), true, true,
                          {"LimitTime", "EndTime", "EndTimeCheck", "FindUserRewardCheck", "UDam#"},
-                         {"HP", "ConnectUser", "AllUser"}};
+                         {"HP", "ConnectUser", "AllUser"}, {}};
     };
     static const AccessRules rules({
-        TableRule{"AllData", false, true, {}, {}},
-        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}},
+        TableRule{"AllData", false, true, {}, {}, {}},
+        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}, {}},
         fightStage("FightStage"),
         fightStage("FightStage_World"),
         worldBoss("WorldBoss"),
         worldBoss("WorldBoss_World"),
-        TableRule{"RankingTable", true, true, {}, {}},
-        TableRule{"RankingTable_World", true, true, {}, {}},
+        TableRule{"RankingTable", true, true, {}, {}, {}},
+        TableRule{"RankingTable_World", true, true, {}, {}, {}},
         // Players read the counter and take the next number; nobody may set it or move it back.
         TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
     });
@@ -55,7 +55,7 @@ const AccessRules& AccessRules::game() {
 TableRule AccessRules::ruleFor(const std::string& table) const {
     for (const auto& r : rules_)
         if (r.table == table) return r;
-    return TableRule{table, false, true, {}, {}};
+    return TableRule{table, false, true, {}, {}, {}};
 }
 
 bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const {
