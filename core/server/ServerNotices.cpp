@@ -1,5 +1,6 @@
 #include "core/server/ServerNotices.h"
 
+#include "core/notices/NoticePopup_Script.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,9 @@ void NoticePopup(engine::World& world, int code) {
         engine::logWarning("server", "알림창이 없는 장면: ", world.activeSceneName());
         return;
     }
-    popup->setActive(true);
+    // The notice's own script shows the code's text and makes closing code 2 return to sign-in.
+    if (auto* notice = popup->getComponent<NoticePopup_Script>()) notice->NoticePopup(code);
+    else popup->setActive(true);
 }
 
 void SetLoading(const engine::Weak<engine::GameObject>& loading, bool shown) {

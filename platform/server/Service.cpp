@@ -96,6 +96,13 @@ CREATE TABLE IF NOT EXISTS logs (
 
 void Service::failNextCalls(int n) {
     std::lock_guard lock(mutex_);
+    passBeforeFail_ = 0;
+    failNext_ = n < 0 ? 0 : n;
+}
+
+void Service::failCallsAfter(int pass, int n) {
+    std::lock_guard lock(mutex_);
+    passBeforeFail_ = pass < 0 ? 0 : pass;
     failNext_ = n < 0 ? 0 : n;
 }
 

@@ -74,6 +74,8 @@ public:
 
     // Test switch: the next n calls fail with "503" before touching anything.
     void failNextCalls(int n);
+    // The same after `pass` more calls have gone through (to fail one step of a sequence).
+    void failCallsAfter(int pass, int n);
 
     // Accounts. Sign-in replies carry "accessToken" and "inDate".
     Reply customSignUp(const std::string& id, const std::string& password);
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<Sqlite> db_;
     std::recursive_mutex mutex_;
     int failNext_ = 0;
+    int passBeforeFail_ = 0;
     int64_t lastStampMs_ = -1;
     int stampSeq_ = 0;
     std::array<unsigned char, 32> pageKeySecret_{};
