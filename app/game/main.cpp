@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         frontend::WindowOptions window;
-        // Until the lobby exists the window opens on stage 1-1.
-        window.firstScene = "QuickBattle";
+        // A run starts where a player starts: the sign-in, which leads to the lobby.
+        window.firstScene = "LoginScene";
         // The settings screen's choice: 0 is 30 frames a second, 1 is 60; anything else keeps the rate.
         window.frameRateSetting = [] {
             if (!Singleton::instance) return 0;

@@ -32,19 +32,22 @@ void AddSignInDriverCommands(engine::ScriptRunner& runner) {
         engine::World& w = r.world();
         if (w.activeSceneName() == "MainScene" && !w.loadPending()) return true;
         LoginScene* login = w.activeSceneName() == "LoginScene" ? Controller(w) : nullptr;
-        if (!login || !login->SignInRunning()) {
-            if (!login || !login->WaitingForButton()) {
-                if (!w.hasScene("LoginScene")) return e = "there is no LoginScene", false;
-                w.loadScene("LoginScene");
-                r.stepFrames(2);  // the load, then the controller's start
-                login = Controller(w);
-                if (!login) return e = "LoginScene has no sign-in", false;
-            }
-            // Kind 3 signs in by itself; otherwise the guest button is pressed.
-            if (!login->SignInRunning()) {
-                if (!login->WaitingForButton()) return e = "the sign-in does not wait for a button (an update?)", false;
-                login->GuestLoginButtonTouch();
-            }
+        if (login && !login->Started()) {
+            r.stepFrames(1);
+            login = Controller(w);
+        }
+        if (!login || login->Held() || (!login->SignInRunning() && !login->HandedOver() && !login->WaitingForButton())) {
+            // No sign-in here that could go on: a fresh visit of the sign-in scene.
+            if (!w.hasScene("LoginScene")) return e = "there is no LoginScene", false;
+            w.loadScene("LoginScene");
+            r.stepFrames(2);  // the load, then the controller's start
+            login = Controller(w);
+            if (!login) return e = "LoginScene has no sign-in", false;
+        }
+        // Kind 3 signs in by itself; otherwise the guest button is pressed.
+        if (!login->SignInRunning() && !login->HandedOver()) {
+            if (!login->WaitingForButton()) return e = "the sign-in does not wait for a button (an update?)", false;
+            login->GuestLoginButtonTouch();
         }
         for (int i = 0; i < kMaxFrames; ++i) {
             if (w.activeSceneName() == "MainScene" && !w.loadPending()) return true;

@@ -81,6 +81,10 @@ public:
     // True while a sign-in runs: from a sign-in button (or the automatic sign-in) to the lobby or
     // the failure that ends it.
     bool SignInRunning() const { return signInRunning_; }
+    // The controller's start has run (a held one never signs in), and the lobby was asked for.
+    bool Started() const { return started_; }
+    bool Held() const { return held_; }
+    bool HandedOver() const { return sceneChanged_; }
     // The panel waits for a button: no sign-in runs, no update popup, the client started.
     bool WaitingForButton() const;
 
@@ -98,6 +102,7 @@ private:
     void FinishReconcile(const std::string& account, const nlohmann::json& userInfo);
 
     bool held_ = false;
+    bool started_ = false;
     bool buttonsBound_ = false, languageBound_ = false;
     bool clientStarted_ = false;
     bool signInRunning_ = false;

@@ -30,6 +30,7 @@ void LoginScene::awake() {
 }
 
 void LoginScene::start() {
+    started_ = true;
     if (held_) return;
     Singleton* s = Singleton::instance;
     if (s && s->ScreenRateZFlip)

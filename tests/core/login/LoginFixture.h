@@ -113,7 +113,7 @@ struct LoginFixture : ::testing::Test {
     // Writes an "AllData" row for the signed-in account from the local state, with `changes` on top.
     void insertRow(const json& changes) {
         json cols = all_data::ToMap(all_data::Columns(S(), ""));
-        cols.update(changes);
+        if (changes.is_object()) cols.update(changes);
         auto r = client().insert("AllData", cols);
         ASSERT_TRUE(r.success) << r.message;
     }
