@@ -345,6 +345,8 @@ public:
     // Each returns false and fills StartupError on a data error, leaving its tables untouched.
     bool HeroSetting();
     bool ArtifactSetting();
+    // The normal stages' wave table, checked whole (the battle reads its own row of it).
+    bool StageDataCheck();
 
     // ---- built-in tables (core/singleton/BuiltInTables.cpp) ------------------------------------
     void ItemCodeMake();

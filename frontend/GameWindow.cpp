@@ -212,6 +212,13 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     SDL_StopTextInput();
     // Sound stops with the window: the device goes away with SDL.
     world.service<engine::Mixer>().setBackend(nullptr);
+    if (const std::string& failure = world.startupFailure(); !failure.empty()) {
+        // The person who started the game sees why it closes, in the terminal and on screen.
+        std::cerr << "game: " << failure << "\n";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, (options.title + ": cannot start").c_str(), failure.c_str(),
+                                 window);
+        return 3;
+    }
     return 0;
 }
 

@@ -58,9 +58,9 @@ bool Singleton::startUpSteps() {
     // A broken shipped table stops here: nothing later may run on half-built data.
     ItemCodeMake();
     StageRewardMake();
-    if (!HeroSetting() || !ArtifactSetting()) {
+    if (!HeroSetting() || !ArtifactSetting() || !StageDataCheck()) {
         engine::logError("Singleton", "시작 중단: ", StartupError);
-        w.requestQuit();
+        w.failStartup("data error: " + StartupError);
         return false;
     }
     WorldBossSetting();
