@@ -66,6 +66,9 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
+    void Stage_WorldBoss_0_1();
+    void Stage_WorldBoss_1_1();
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
@@ -365,6 +368,8 @@ public:
     void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
     void HeroDamageViewDel(HeroInfo* hero);
     void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
+    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
+    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
     void DamageButtonViewReset();
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
     void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
@@ -569,7 +574,7 @@ public:
     // damage numbers
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);
-    static std::string DamageSimbolChange(double num);
+    static std::string DamageSimbolChange(float num);
     // Hooks of the artifact, item and stat-level features; they do nothing until those arrive.
     float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
     void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,

@@ -11,6 +11,7 @@ void GameScene::HeroDamageViewMerge(HeroInfo*) {}
 void GameScene::HeroDamageViewSetting(int, HeroInfo*) {}
 void GameScene::HeroDamageViewDel(HeroInfo*) {}
 void GameScene::AllDetailInfoReset(HeroInfo*, int) {}
+void GameScene::AllDetailInfoReset_Base(const CharacterInfoData&, int) {}
 void GameScene::DamageButtonViewReset() {}
 void GameScene::ArtifactApply_HeroRotationWeapon(HeroInfo*) {}
 void GameScene::ArtifactApply_MpGet_SkillUseAfter(HeroInfo*, int) {}
