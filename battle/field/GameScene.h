@@ -66,6 +66,9 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
+    void Stage_WorldBoss_0_1();
+    void Stage_WorldBoss_1_1();
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
@@ -314,6 +317,8 @@ public:
 
     // badges
     void HeroGradeImageView(HeroInfo* heroRoot, int grade, engine::GameObject* badge);
+    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
+    void HeroGradeColorSetting(HeroInfo* hero);
     void HeroMpGetView(HeroInfo* heroRoot, engine::GameObject* badge, float getMp);
     void ClassImageSetting(const std::string& classType, engine::Image* classImage);
     static engine::Color HeroElementColorSetting(const std::string& type);
@@ -345,20 +350,66 @@ public:
     void HeroDetailViewButtonPosition();
     void HeroMoveEffectAt(int tile);  // the placement flash, returned to the pool after 3 s
 
-    // Steps of the merge, artifact, tutorial and damage-list features that the heroes call; they
-    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
-    void HeroMergeViewCode();
     void MergeViewEffectRemove();
-    // The merge of the hero held on tile s into its equal on tile r.
+
+    // merging (battle/field/merge)
+    // The merge of the hero held on tile s into its equal on tile r (the release asks for it).
     void HeroMergeAction(int s, int r);
+    // The merge flash of HeroList[index] by its grade, back in the pool after 3 s.
+    void MergeEffectMake(int index);
+    // Shows the standing hint on every hero that has a partner to merge with.
+    void HeroMergeViewCode();
+
+    // Steps of the artifact, tutorial and damage-list features that the heroes call; they
+    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
     void TutorialNext(int num);
     void TutorialHeroMove();
+    void HeroDamageViewMerge(HeroInfo* hero);
     void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
     void HeroDamageViewDel(HeroInfo* hero);
     void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
+    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
+    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
     void DamageButtonViewReset();
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
     void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
+
+    // ---- stat levels and class upgrades (battle/field/upgrades) ------------------------------
+    // Both start at level 0 every battle and are never saved; the hero stat computation reads
+    // StatDataList and ClassUpgradeDataList. StatDataListLevel holds the levels already applied.
+    engine::Color StatValueColorBase{1, 1, 1, 1};    // a row's value once applied
+    engine::Color StatValueColorChange{0, 1, 0, 1};  // a row's value still pending
+    int StatInitValue = 100, Stat_UpValue = 100;     // a stat level costs 100 + 100 x level
+    float UpgradeValue = 0.35f;                      // attack per class level
+    int UpgradePrice = 100, UpgradePrice_UpValue = 100;
+    engine::GameObject* StatContent = nullptr;       // the stat cells, child k for row k
+    engine::GameObject* LevelStatButton = nullptr;
+    engine::GameObject* UpgradeContent = nullptr;    // the class cells, child k for row k
+    engine::GameObject* UpgradeButton = nullptr;
+    // The kill counter: thresholds after 10 kills, then 15 more, 20 more, ...
+    int StatLevel = 0, StatExp = 0, MaxStatExp = 10, FirstStatExp = 10, ExpLvInc = 5;
+
+    void LevelStatPointMake();
+    void UpgradeMake();
+    void LevelStatButtonTouch();
+    void UpgradeButtonTouch();
+    void LevelStatBackXButtonTouch();
+    void UpgradeBackXButtonTouch();
+    // Buys one level of stat row `num`; `button` is the row's cell, `statNumText` its value text.
+    void LevelUpButtonTouch(int num, engine::GameObject* button, engine::Text* statNumText);
+    // Buys one level of class row `num`; `cell` is the row's cell.
+    void UpButtonTouch(int num, engine::GameObject* cell);
+    void LevelStatPointReset(int num, engine::GameObject* button, engine::Text* statNumText);
+    void LevelStatOKButtonTouch();
+    void RemainStatView();
+    void StatTextSetting();
+    // The kill counter; the hits call it with 1 for every monster killed.
+    void ExpGet(int num);
+    int StatPrice(int row) const;        // the next level of stat row `row`
+    int UpgradeRowPrice(int row) const;  // the next level of class row `row`
+    // The two panels' frames and their cells' parents, when the scene brings none.
+    void UpgradePanelsMake();
+    static engine::GameObject* PanelContent(engine::GameObject* root);
 
     // ---- construction sizes of the later features' containers ----------------------------
     std::array<int, 9> HeroSelectNumber{};
@@ -398,8 +449,6 @@ public:
     void HeroDamageViewMake();
     void TutorialMake();
     void HeroBuyMake();
-    void LevelStatPointMake();
-    void UpgradeMake();
     void DetailViewMake();
     void StageEndMake();
     void PauseMake();
@@ -522,10 +571,12 @@ public:
     engine::Routine Hero6_SkillGethit(float time, float hero6Skill_Time, engine::Weak<HeroInfo> hero,
                                       engine::Weak<engine::GameObject> monster, float damage, bool skillCheck,
                                       bool dotSkillCheck);
+    // Takes the slow tint off once the monster's slow has run out (`time` + 0.1 s later).
+    engine::Routine MonsterGethit_SlowColor_Return(float time, engine::Weak<engine::GameObject> monster);
     // damage numbers
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);
-    static std::string DamageSimbolChange(double num);
+    static std::string DamageSimbolChange(float num);
     // Hooks of the artifact, item and stat-level features; they do nothing until those arrive.
     float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
     void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
@@ -536,7 +587,6 @@ public:
     void ItemMoveAction(engine::GameObject* item);
     void BagAniAction();
     void ItemGetMake(int itemId);
-    void ExpGet(int exp);
 
 private:
     engine::Routine StageStartTime();

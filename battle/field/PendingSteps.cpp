@@ -8,9 +8,8 @@
 void GameScene::ArtifactMake() {}
 void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
-void GameScene::LevelStatPointMake() {}
-void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
 void GameScene::PollServer() {}
+void GameScene::HeroGradeColorSetting(HeroInfo*) {}
 

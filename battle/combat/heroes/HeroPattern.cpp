@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/combat/DistinctRandom.h"
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/weapons/CharacterWeapon.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "core/Singleton.h"
@@ -326,6 +328,13 @@ void HeroPattern::WeaponEffectMake(HeroInfo* hero, GameObject* targetMonster, fl
     hero_links::LoadWeapon(weapon, *hero, targetMonster, hero->HeroATK, hero->WeaponMoveSpeed, false, false);
 }
 
+CharacterWeapon* HeroPattern::WeaponDataSend(GameObject* skillEffectObj, HeroInfo* hero, GameObject* targetMonster,
+                                             float damage, float weaponSpeed, bool skillCheck, bool removeCheck) {
+    CharacterWeapon* w = CharacterWeapon::On(skillEffectObj);
+    if (w) w->Load(hero, targetMonster, damage, weaponSpeed, skillCheck, removeCheck);
+    return w;
+}
+
 void HeroPattern::HeroMpResetView(HeroInfo* heroRoot, float mp) {
     if (!heroRoot || !GameSceneObject) return;
     heroRoot->Mp = mp;
@@ -358,14 +367,5 @@ void HeroPattern::EffectMakeAndRemove(float time, const std::string& name, GameO
 }
 
 std::vector<int> HeroPattern::GetRandomInt(int count, int min, int max) {
-    std::vector<int> pool;
-    for (int v = min; v <= max; ++v) pool.push_back(v);
-    count = std::clamp(count, 0, static_cast<int>(pool.size()));
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i) {
-        int pick = world().random().range(0, static_cast<int>(pool.size()));
-        out.push_back(pool[pick]);
-        pool.erase(pool.begin() + pick);
-    }
-    return out;
+    return DistinctRandomInts(world().random(), count, min, max);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
@@ -32,6 +33,10 @@ void MonsterPattern1::awake() {
     bindMethod("Attack_Skill", [this] { Attack_Skill(); });
     bindMethod("Attack_Skill_End", [this] { Attack_Skill_End(); });
     bindMethod("Attack_Skill_End_Wolf", [this] { Attack_Skill_End_Wolf(); });
+    bindMethod("Boss11_Skill", [this] { Boss11_Skill(); });
+    bindMethod("WorldBoss_Skill", [this] { WorldBoss_Skill(); });
+    bindMethod("Boss12Skill", [this] { Boss12Skill(); });
+    bindMethod("Attack_Skill_WordBoss2_Start", [this] { Attack_Skill_WordBoss2_Start(); });
 }
 
 void MonsterPattern1::start() {
@@ -50,12 +55,25 @@ void MonsterPattern1::BehaviourStart() {
     MonsterState = MS::eWalk;
     MoveRotation = 180;
     BossSkillCount = {0, 0, 0};
+    // The rest of the skill state goes too: a re-used boss must not inherit a window or a count
+    // of its last life.
+    SkillNumber = 0;
+    JumpSkillDoubleCheck = false;
+    Boss5SkillDamageTNum = 0;
+    WorldBoss2_BolckNum = 0;
+    Boss13SkillCheck = false;
     engine::World& w = world();
     auto& layers = w.service<engine::Physics>().layers();
     Tower_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Tower")));
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
     if (GameObject* script = w.find("Script")) GameSceneObject = script->getComponent<GameScene>();
     MonsterObjTranform = gameObject()->parent();
+    // A boss that died under its guard aura or shield keeps it attached; its next life starts
+    // without it.
+    if (MonsterObjTranform)
+        for (const char* left : {"MonsterSkillEffect4", "MonsterSkillEffect9"})
+            while (GameObject* fx = MonsterObjTranform->findChild(left))
+                if (!ReturnToEffectPool(w, fx)) break;
     MonsterObj = MonsterObjTranform ? MonsterObjTranform->getComponent<MonsterInfo>() : nullptr;
     if (!GameSceneObject || !MonsterObj) return;
     GameScene& g = *GameSceneObject;
@@ -74,7 +92,9 @@ void MonsterPattern1::BehaviourStart() {
     int n = sourceCount;
     if (MonsterObj->WorldBossTypeCheck && !tower) n -= 1;
     n = std::max(n, 0);
-    MoveLineMaxCount = n;
+    // The stage path's length, also for a world boss whose own path is one point shorter: heroes
+    // and boss skills measure how far a monster still has to go against it.
+    MoveLineMaxCount = tower ? n : sourceCount;
     MonsterMoveLinePoint.assign(n, Vector3{});
     const Vector3 castle = g.Castle ? g.Castle->position() : Vector3{};
     const float d = MonsterObj->AttackNaviDist;

@@ -148,14 +148,12 @@ void CharacterWeapon::update() {
 
 void CharacterWeapon::Arrive() {
     HeroInfo* hero = CharacterRoot.get();
+    // A target that died on the way (or whose object lives on as another monster) takes no hit,
+    // but the shot still lands where it was aimed: its fields, blasts and bounces happen there.
     GameObject* target = LiveTarget();
-    if (!target) {
-        // The target died (or its object lives on as another monster): no hit, nothing follows.
-        WeaponRemove();
-        return;
-    }
     GameScene* scene = Scene();
-    if (!DamageNoCheck && scene) scene->Collision_Monster(gameObject(), hero, target, ATK, SkillCheck, false, false, false);
+    if (target && !DamageNoCheck && scene)
+        scene->Collision_Monster(gameObject(), hero, target, ATK, SkillCheck, false, false, false);
     // The hit may have parked this object (a blast of the hit routine) or ended the battle scene.
     if (!gameObject()->activeInHierarchy()) return;
     if (RemoveCheck) {

@@ -3,8 +3,10 @@
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
 #include "battle/combat/monsters/MonsterTemplates.h"
+#include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -91,6 +93,8 @@ void RegisterBattleTemplates() {
     RegisterHeroTemplates();
     RegisterHitTemplates();
     RegisterWeaponTemplates();
+    RegisterHeroSkillTemplates();
+    RegisterUpgradeTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
