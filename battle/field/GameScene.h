@@ -571,6 +571,8 @@ public:
     engine::Routine Hero6_SkillGethit(float time, float hero6Skill_Time, engine::Weak<HeroInfo> hero,
                                       engine::Weak<engine::GameObject> monster, float damage, bool skillCheck,
                                       bool dotSkillCheck);
+    // Takes the slow tint off once the monster's slow has run out (`time` + 0.1 s later).
+    engine::Routine MonsterGethit_SlowColor_Return(float time, engine::Weak<engine::GameObject> monster);
     // damage numbers
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);

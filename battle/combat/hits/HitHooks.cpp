@@ -1,6 +1,5 @@
-// Steps the hits call that belong to features still to come: the artifact effects, the item bag
-// and the per-hero skill rules. Each does nothing (or keeps the damage as
-// it is) until its feature fills it in.
+// Steps the hits call that belong to features still to come: the artifact effects and the item
+// bag. Each does nothing (or keeps the damage as it is) until its feature fills it in.
 
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
@@ -14,8 +13,3 @@ void GameScene::ArtifactSelectPopup() {}
 void GameScene::ItemMoveAction(engine::GameObject*) {}
 void GameScene::BagAniAction() {}
 void GameScene::ItemGetMake(int) {}
-
-// The rule of each hero's skill hits; a hero without a rule leaves the hit as it is.
-bool GameScene::HeroSkillHitRule(engine::GameObject*, HeroInfo*, engine::GameObject*, MonsterInfo*, float&, bool) {
-    return true;
-}
