@@ -1,9 +1,17 @@
-// Steps of the battle that later features fill in. Each keeps its call in the start order and in
-// the per-frame step, so the order stays the same as they arrive.
+// Every step of the battle whose feature is not built yet, in one place. Each keeps its call in
+// the start order, the per-frame step, the hits or the heroes' code, so the order stays the same
+// as features arrive; a feature that builds one moves it out of here into its own folder (and its
+// declaration into that folder's section of GameScene.h). Most do nothing; a few stand in with
+// the least a player needs (the held hero goes home, a notice shows its code).
 
+#include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/GameScene.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+
+// ---- start order and frame
 
 void GameScene::ArtifactMake() {}
 void GameScene::HeroDamageViewMake() {}
@@ -23,4 +31,51 @@ void GameScene::ShowNoticePopup(int code) {
     popup->setActive(true);
     if (engine::GameObject* t = popup->findChild("NoticeText"))
         if (auto* text = t->getComponent<engine::Text>()) text->setText("Notice " + std::to_string(code));
+}
+
+// ---- merging, tutorial, damage list and artifacts, called by the heroes
+
+void GameScene::HeroMergeViewCode() {}
+void GameScene::HeroMergeAction(int s, int) {
+    // Until merging arrives the held hero goes back to its tile.
+    int i = HeroListNumber(s);
+    if (i < static_cast<int>(HeroList.size()) && HeroList[i]) HeroList[i]->gameObject()->setPosition(GroundPoint[s]);
+}
+void GameScene::TutorialNext(int) {}
+void GameScene::TutorialHeroMove() {}
+void GameScene::HeroDamageViewSetting(int, HeroInfo*) {}
+void GameScene::HeroDamageViewDel(HeroInfo*) {}
+void GameScene::AllDetailInfoReset(HeroInfo*, int) {}
+void GameScene::DamageButtonViewReset() {}
+void GameScene::ArtifactApply_HeroRotationWeapon(HeroInfo*) {}
+void GameScene::ArtifactApply_MpGet_SkillUseAfter(HeroInfo*, int) {}
+
+// ---- artifacts of the waves and the castle (the castle's run in a fixed order on every castle
+// hit; each returns the damage it was given)
+
+void GameScene::ArtifactApply_MpGet_WaveStart() {}
+void GameScene::ArtifactApply_MpGet_TowerGethit() {}
+int GameScene::ArtifactApply_TowerGethit_Defense(int damage) { return damage; }
+int GameScene::ArtifactApply_TowerGethit_FirstDefense(int damage) { return damage; }
+void GameScene::ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject*) {}
+void GameScene::ArtifactApply_TowerHpZeroDefense() {}
+void GameScene::ArtifactApply_TowerGethit_Knockback(engine::GameObject*) {}
+void GameScene::ArtifactApply_Tower10_AddStat() {}
+
+// ---- artifacts, items, experience and the per-hero skill rules, called by the hits (each
+// keeps the damage as it is)
+
+float GameScene::ArtifactApply_Damage(HeroInfo*, float damage, engine::GameObject*) { return damage; }
+void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, bool) {}
+void GameScene::ArtifactApply_MonsterBomb(float, engine::GameObject*) {}
+bool GameScene::ArtifactApply_Mp_NextWave() { return false; }
+void GameScene::ArtifactSelectPopup() {}
+void GameScene::ItemMoveAction(engine::GameObject*) {}
+void GameScene::BagAniAction() {}
+void GameScene::ItemGetMake(int) {}
+void GameScene::ExpGet(int) {}
+
+// A hero without a rule leaves the hit as it is.
+bool GameScene::HeroSkillHitRule(engine::GameObject*, HeroInfo*, engine::GameObject*, MonsterInfo*, float&, bool) {
+    return true;
 }

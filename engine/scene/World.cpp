@@ -282,50 +282,48 @@ void World::sendApplicationQuit() {
 // ---- the frame --------------------------------------------------------------------------------
 
 void World::step(double realSeconds) {
+    const double scaled = advanceClocks(realSeconds);
+    advanceBackgroundLoads();
+    runStarts();
+    runFixedSteps(scaled);
+    runStarts();
+    runUpdates();
+    routines_.step();
+    namedCalls_.step();
+    runHooks(Phase::AfterUpdate);
+    runLateUpdates();
+    runHooks(Phase::LateFrame);
+    endFrame();
+}
+
+double World::advanceClocks(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     Time& t = time_;
-    double scaled = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    const double scaled = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
     t.unscaledDeltaTime = static_cast<float>(realSeconds);
     t.deltaTime = static_cast<float>(scaled);
     t.time += scaled;
     t.unscaledTime += realSeconds;
     ++t.frameCount;
+    return scaled;
+}
 
+void World::advanceBackgroundLoads() {
     for (auto& load : asyncLoads_) {
         if (load->isDone) continue;
         if (load->progress < 0.9f) load->progress = std::min(0.9f, load->progress + 0.3f);
         else if (load->allowSceneActivation && pendingLoad_.empty()) pendingLoad_ = load->scene;
     }
+}
 
-    runStarts();
-
-    if (t.fixedDeltaTime > 0 && t.timeScale > 0) {
-        fixedAccumulator_ += scaled;
-        int steps = 0;
-        while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < 8) {
-            t.inFixedStep = true;
-            t.fixedTime += t.fixedDeltaTime;
-            size_t n = behaviours_.size();
-            for (size_t i = 0; i < n; ++i) {
-                Behaviour* b = behaviours_[i];
-                if (!b || !b->isActiveAndEnabled()) continue;
-                if (!b->started_) {
-                    b->started_ = true;
-                    b->start();
-                }
-                if (b->isActiveAndEnabled()) b->fixedUpdate();
-            }
-            runHooks(Phase::FixedStep);
-            t.inFixedStep = false;
-            fixedAccumulator_ -= t.fixedDeltaTime;
-            ++steps;
-        }
-        // A long stall drops the steps it could not catch up instead of spiralling.
-        if (steps == 8) fixedAccumulator_ = 0;
-    }
-
-    runStarts();
-    {
+void World::runFixedSteps(double scaledSeconds) {
+    Time& t = time_;
+    if (t.fixedDeltaTime <= 0 || t.timeScale <= 0) return;
+    fixedAccumulator_ += scaledSeconds;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        t.inFixedStep = true;
+        t.fixedTime += t.fixedDeltaTime;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
@@ -333,23 +331,41 @@ void World::step(double realSeconds) {
             if (!b->started_) {
                 b->started_ = true;
                 b->start();
-                if (!b->isActiveAndEnabled()) continue;
             }
-            b->update();
+            if (b->isActiveAndEnabled()) b->fixedUpdate();
         }
+        runHooks(Phase::FixedStep);
+        t.inFixedStep = false;
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
     }
-    routines_.step();
-    namedCalls_.step();
-    runHooks(Phase::AfterUpdate);
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-        }
-    }
-    runHooks(Phase::LateFrame);
+    // A long stall drops the steps it could not catch up instead of spiralling.
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+}
 
+void World::runUpdates() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            b->start();
+            if (!b->isActiveAndEnabled()) continue;
+        }
+        b->update();
+    }
+}
+
+void World::runLateUpdates() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    }
+}
+
+void World::endFrame() {
     if (!pendingLoad_.empty()) applySceneLoad();
     flushDestroyed();
     compactBehaviours();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
@@ -54,7 +55,7 @@ void MonsterPattern1::BehaviourStart() {
     auto& layers = w.service<engine::Physics>().layers();
     Tower_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Tower")));
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
-    if (GameObject* script = w.find("Script")) GameSceneObject = script->getComponent<GameScene>();
+    GameSceneObject = GameScene::Of(w);
     MonsterObjTranform = gameObject()->parent();
     MonsterObj = MonsterObjTranform ? MonsterObjTranform->getComponent<MonsterInfo>() : nullptr;
     if (!GameSceneObject || !MonsterObj) return;

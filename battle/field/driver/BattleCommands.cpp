@@ -1,6 +1,7 @@
 #include "battle/field/driver/BattleCommands.h"
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/scene/World.h"
 
@@ -23,32 +24,31 @@ public:
 bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string& e) {
     if (a.empty()) return e = kUsage, false;
     auto number = [&](size_t i, int fallback) { return i < a.size() ? std::stoi(a[i]) : fallback; };
-    s.BasicStageCheck = s.FightStageCheck = s.RankingStageCheck = false;
-    s.WorldBossStageCheck = s.DamageCheckStageCheck = s.SpecialStageCheck = false;
+    ClearStageKind(s);  // a refused command leaves no kind behind
     const std::string& kind = a[0];
     if (kind == "normal") {
         int title = number(1, 1), stage = number(2, 1);
         if (title < 1 || title > 9 || stage < 1 || stage > 30) return e = "a normal stage is TITLE 1..9 and STAGE 1..30", false;
-        s.BasicStageCheck = true;
+        SelectStageKind(s, StageKind::Basic);
         s.TitleStageSelect = title;
         s.StageSelect = stage;
     } else if (kind == "ranking") {
-        s.RankingStageCheck = true;
+        SelectStageKind(s, StageKind::Ranking);
     } else if (kind == "competition") {
         // Competition stage k of a chapter is held as StageSelect = -k.
         int chapter = number(1, 1), stage = number(2, 1);
         if (chapter < 1 || chapter > 5 || stage < 1 || stage > 3) return e = "a competition stage is CHAPTER 1..5 and STAGE 1..3", false;
-        s.FightStageCheck = true;
+        SelectStageKind(s, StageKind::Fight);
         s.TitleStageSelect = chapter;
         s.StageSelect = -stage;
     } else if (kind == "worldboss") {
-        s.WorldBossStageCheck = true;
+        SelectStageKind(s, StageKind::WorldBoss);
         s.SelectWorldBoss_Type = number(1, 0);
         s.SelectWorldBoss_Lv = number(2, 1);
     } else if (kind == "damagetest") {
-        s.DamageCheckStageCheck = true;
+        SelectStageKind(s, StageKind::DamageCheck);
     } else if (kind == "tower") {
-        s.SpecialStageCheck = true;
+        SelectStageKind(s, StageKind::Special);
         s.M_TowerStageCount = number(1, 1);
     } else {
         return e = kUsage, false;

@@ -1,6 +1,7 @@
 // The battle's interface set-up: start gold and countdowns by stage kind, the speed buttons, the
 // restart button and the bottom tabs.
 
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
@@ -77,7 +78,7 @@ void GameScene::UIMake() {
     }
 
     // 5. The interface canvas.
-    CanvasRect = w.find("Canvas");
+    CanvasRect = w.find(battle_names::Canvas);
 
     // 6. The speed of the last battle of this run.
     GameSpeed = s.GameSpeed;
