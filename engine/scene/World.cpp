@@ -320,9 +320,12 @@ void World::runFixedSteps(double scaledSeconds) {
     Time& t = time_;
     if (t.fixedDeltaTime <= 0 || t.timeScale <= 0) return;
     fixedAccumulator_ += scaledSeconds;
-    int steps = 0;
-    while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    // Every step the (already capped) game time holds runs, so fixed steps never fall behind
+    // game time. Inside a step, and so in the trigger callbacks physics sends from it, the
+    // frame time reads as the step's own game seconds.
+    while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
         t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -336,11 +339,9 @@ void World::runFixedSteps(double scaledSeconds) {
         }
         runHooks(Phase::FixedStep);
         t.inFixedStep = false;
+        t.deltaTime = static_cast<float>(scaledSeconds);
         fixedAccumulator_ -= t.fixedDeltaTime;
-        ++steps;
     }
-    // A long stall drops the steps it could not catch up instead of spiralling.
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 }
 
 void World::runUpdates() {

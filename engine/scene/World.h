@@ -93,8 +93,6 @@ public:
 
     // The frame loop: one frame runs the phases listed at the top of this file, in that order.
     void step(double realSeconds);
-    // A stall longer than this many fixed steps drops the rest instead of catching up.
-    static constexpr int kMaxFixedStepsPerFrame = 8;
     void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     Clock& clock() { return *clock_; }
     void stepClock() { step(clock_->nextFrameSeconds()); }

@@ -96,6 +96,12 @@ void RoutineRunner::resume(detail::RoutineEntry& e) {
     --depth_;
     e.running = false;
     detail::currentEntry() = saved;
+    // Stopped through its own handle while it ran: its frame goes now that it has suspended,
+    // not when its owner is next deactivated.
+    if (e.stopped && !e.done) {
+        destroyEntry(e);
+        return;
+    }
     // Waits record a duration; anchor it to the clock it runs on.
     const Time& t = world_.time();
     if (e.wait == detail::WaitKind::GameSeconds) e.until += t.time;

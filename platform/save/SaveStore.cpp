@@ -10,12 +10,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonChecks.h"
+
 namespace platform::save {
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kFormat = "castle-save/1";
+// The file wraps the values in two objects: the document and its "entries".
+constexpr size_t kMaxFileDepth = SaveStore::kMaxValueDepth + 2;
 
 bool writeAll(int fd, const char* data, size_t n) {
     while (n > 0) {
@@ -35,7 +39,14 @@ bool writeAll(int fd, const char* data, size_t n) {
 SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
     std::error_code ec;
     fs::remove(fs::path(path_.string() + ".tmp"), ec);  // left by a save that never finished
-    if (!fs::exists(path_, ec)) return;
+    auto status = fs::status(path_, ec);
+    if (!fs::exists(status)) return;
+    if (!fs::is_regular_file(status)) {
+        // A folder (or a device) where the file belongs is not ours to move or replace.
+        readOnly_ = true;
+        noteError("save path " + path_.string() + " is not a file; saving is off so that it is left alone");
+        return;
+    }
 
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
@@ -45,7 +56,11 @@ SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    // Writing walks values recursively, so a file nested deeper than any save makes is refused
+    // before it is parsed, as unreadable.
+    const std::string raw = text.str();
+    nlohmann::json doc;
+    if (engine::jsonTextDepth(raw, kMaxFileDepth) <= kMaxFileDepth) doc = nlohmann::json::parse(raw, nullptr, false);
     if (doc.is_object() && doc.value("format", "") == kFormat && doc.contains("entries") &&
         doc["entries"].is_object()) {
         entries_ = std::move(doc["entries"]);
@@ -77,7 +92,15 @@ void SaveStore::noteError(std::string message) const {
 
 bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
     if (readOnly_) {
-        noteError("save of \"" + key + "\" refused: the unreadable save file is still in place");
+        noteError("save of \"" + key + "\" refused: the file in its place is not one this game may overwrite");
+        return false;
+    }
+    if (!engine::isValidUtf8(key)) {
+        noteError("save refused: a key is not valid UTF-8");
+        return false;
+    }
+    if (auto problem = engine::jsonValueProblem(value, kMaxValueDepth)) {
+        noteError("save of \"" + key + "\" refused: the value " + *problem);
         return false;
     }
     auto it = entries_.find(key);
@@ -91,7 +114,13 @@ bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
 }
 
 bool SaveStore::writeFile() {
-    std::string text = nlohmann::json{{"format", kFormat}, {"entries", entries_}}.dump();
+    std::string text;
+    try {
+        text = nlohmann::json{{"format", kFormat}, {"entries", entries_}}.dump();
+    } catch (const std::exception& e) {
+        noteError("save file " + path_.string() + " was not written (" + e.what() + "); the previous save is kept");
+        return false;
+    }
     fs::path tmp = path_.string() + ".tmp";
     auto fail = [&](const std::string& what, int fd) {
         if (fd >= 0) ::close(fd);
@@ -119,6 +148,11 @@ bool SaveStore::writeFile() {
 
 bool SaveStore::deleteAll() {
     std::error_code ec;
+    auto status = fs::symlink_status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        noteError("save path " + path_.string() + " is not a file; it was not deleted");
+        return false;
+    }
     fs::remove(path_, ec);
     if (ec) {
         noteError("save file " + path_.string() + " could not be deleted: " + ec.message());

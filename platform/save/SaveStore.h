@@ -3,6 +3,9 @@
 // file through a temporary copy that is flushed and renamed over the old one, so a crash leaves
 // the old file or the new one, never a torn one. A file that cannot be read is moved aside and
 // reported, never overwritten.
+//
+// Durability: a save survives the process being killed at any moment. The folder is not synced,
+// so a power cut may lose the most recent saves (the file is then an older complete one).
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -48,6 +51,8 @@ bool fits(const nlohmann::json& j) {
 class SaveStore {
 public:
     static constexpr const char* kDefaultName = "SaveData1";
+    // How deeply a saved value may nest lists and records; the game's own need three.
+    static constexpr size_t kMaxValueDepth = 32;
 
     // Opens (does not create) the save file at `path`; a missing file is an empty store.
     explicit SaveStore(std::filesystem::path path);
@@ -55,8 +60,10 @@ public:
     bool hasKey(const std::string& key) const { return entries_.contains(key); }
 
     // Types: int, long long, float, double, bool, std::string, vectors of these (nested vectors for
-    // grids, sizes kept) and nlohmann::json for lists of records. False when the file could not be
-    // written; the old value is kept then, in memory and on disk.
+    // grids, sizes kept) and nlohmann::json for lists of records. False (and logged) when the value
+    // cannot be stored (text that is not UTF-8, a number that is not finite, nesting deeper than
+    // kMaxValueDepth) or the file could not be written; the old value is kept then, in memory and
+    // on disk. Never throws.
     template <class T>
     bool save(const std::string& key, const T& value) {
         return saveJson(key, nlohmann::json(value));
@@ -74,7 +81,8 @@ public:
         return it->template get<T>();
     }
 
-    // Removes the file and every key.
+    // Removes the file and every key; false when the file could not be removed (or the path is not
+    // a file), and then nothing is forgotten.
     bool deleteAll();
 
     // The last problem met (empty when none): an unreadable file kept aside, a failed write, ...

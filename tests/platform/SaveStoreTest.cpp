@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "platform/save/SaveStore.h"
 
@@ -96,13 +99,17 @@ TEST_F(SaveStoreTest, AStopAtAnyStepOfASaveLeavesThePreviousFile) {
 }
 
 TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndReported) {
-    for (const char* content : {"{\"format\":\"castle-save/1\",\"entries\":{\"Gold\":1", "not json", "[1,2]"}) {
+    // The last one parses, but is nested deeper than writing it back could survive.
+    std::string deep = "{\"format\":\"castle-save/1\",\"entries\":{\"Gold\":" + std::string(200'000, '[') +
+                       std::string(200'000, ']') + "}}";
+    for (const std::string& content : {std::string("{\"format\":\"castle-save/1\",\"entries\":{\"Gold\":1"),
+                                       std::string("not json"), std::string("[1,2]"), deep}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         { std::ofstream(file) << content; }
         SaveStore s(file);
         EXPECT_FALSE(s.hasKey("Gold"));
-        EXPECT_NE(s.lastError().find("kept"), std::string::npos) << content;
+        EXPECT_NE(s.lastError().find("kept"), std::string::npos) << content.substr(0, 60);
         ASSERT_FALSE(s.keptAside().empty());
         std::ifstream kept(s.keptAside());
         std::string text((std::istreambuf_iterator<char>(kept)), {});
@@ -110,6 +117,53 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndReported) {
         EXPECT_TRUE(s.save("Gold", 3));
         EXPECT_TRUE(fs::exists(s.keptAside())) << "a new save does not touch the kept file";
     }
+}
+
+TEST_F(SaveStoreTest, AValueThatCannotBeStoredIsRefusedAndLeavesTheStoreAsItWas) {
+    nlohmann::json deep = 1;
+    for (size_t i = 0; i <= SaveStore::kMaxValueDepth; ++i) deep = nlohmann::json::array({deep});
+    struct Case {
+        const char* what;
+        std::function<bool(SaveStore&)> save;
+    } cases[] = {
+        {"overlong UTF-8", [](SaveStore& s) { return s.save("Name", std::string("\xC0\xAF")); }},
+        {"an encoded surrogate", [](SaveStore& s) { return s.save("Name", std::string("a\xED\xA0\x80")); }},
+        {"a cut-off letter in a list", [](SaveStore& s) { return s.save("Name", std::vector<std::string>{"ok", "\xEA\xB0"}); }},
+        {"a key that is not UTF-8", [](SaveStore& s) { return s.save(std::string("\xFF"), 1); }},
+        {"NaN", [](SaveStore& s) { return s.save("Volume", std::numeric_limits<float>::quiet_NaN()); }},
+        {"infinity", [](SaveStore& s) { return s.save("Volume", std::vector<double>{1, HUGE_VAL}); }},
+        {"nesting too deep", [&](SaveStore& s) { return s.save("Grid", deep); }},
+    };
+    SaveStore s(file);
+    ASSERT_TRUE(s.save("Name", std::string("용사")));
+    ASSERT_TRUE(s.save("Volume", 0.5f));
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.save(s)) << c.what;
+        EXPECT_NE(s.lastError().find("refused"), std::string::npos) << c.what;
+        EXPECT_EQ(s.load("Name", std::string()), "용사") << c.what;
+        EXPECT_FLOAT_EQ(s.load("Volume", 0.0f), 0.5f) << c.what;
+        EXPECT_FALSE(s.hasKey("Grid")) << c.what;
+        EXPECT_TRUE(s.save("Gold", 7)) << "the next save still works after " << c.what;
+    }
+    deep = deep[0];  // just within the bound
+    EXPECT_TRUE(s.save("Grid", deep));
+    SaveStore reopened(file);
+    EXPECT_TRUE(reopened.lastError().empty()) << reopened.lastError();
+    EXPECT_EQ(reopened.load("Name", std::string()), "용사");
+    EXPECT_EQ(reopened.load("Grid", nlohmann::json()), deep);
+}
+
+TEST_F(SaveStoreTest, AFolderWhereTheFileBelongsIsLeftAlone) {
+    fs::create_directories(file / "inside");
+    SaveStore s(file);
+    EXPECT_FALSE(s.lastError().empty());
+    EXPECT_TRUE(s.keptAside().empty());
+    EXPECT_FALSE(s.save("Gold", 1));
+    EXPECT_FALSE(s.deleteAll());
+    EXPECT_TRUE(fs::is_directory(file / "inside")) << "the folder is neither renamed nor removed";
+    std::vector<fs::path> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<fs::path>{SaveStore::kDefaultName});
 }
 
 TEST_F(SaveStoreTest, DeleteAllRemovesTheFileAndEveryKey) {

@@ -194,3 +194,49 @@ TEST(NamedCalls, EndWithTheirOwnersActivationButNotWithTheObjectTheyActOn) {
     w.frames(31);
     EXPECT_TRUE(pooled->activeSelf());
 }
+
+TEST(Time, FixedStepsKeepUpWithGameTimeEvenAtHighSpeedAndLongFrames) {
+    TestWorld w;
+    auto* r = w->createObject("R")->addComponent<Runner>();
+    // Speed 4 with the battle's step 0.02 x speed and frames at the stall cap of 1/3 s: each
+    // frame holds more than sixteen steps, and none of them may be dropped.
+    w->time().timeScale = 4;
+    w->time().fixedDeltaTime = 0.08f;
+    w.frames(30, 1.0 / 3.0);
+    const double gameSeconds = w->time().time;
+    EXPECT_NEAR(gameSeconds, 40.0, 1e-6);
+    EXPECT_NEAR(r->fixedSteps * 0.08, gameSeconds, 0.08 + 1e-6);
+    EXPECT_NEAR(w->time().fixedTime, gameSeconds, 0.08 + 1e-4);
+}
+
+namespace {
+struct SelfStopper : Behaviour {
+    RoutineHandle handle;
+    bool frameFreed = false;
+    int resumed = 0;
+    struct FreedFlag {
+        bool* flag;
+        ~FreedFlag() { *flag = true; }
+    };
+    Routine stopsItself() {
+        FreedFlag guard{&frameFreed};
+        co_await wait::nextFrame();
+        stopRoutine(handle);
+        co_await wait::seconds(100);
+        ++resumed;
+    }
+};
+}  // namespace
+
+TEST(Routines, ARoutineStoppedThroughItsOwnHandleIsFreedWhenItSuspends) {
+    TestWorld w;
+    GameObject* o = w->createObject("R");
+    auto* r = o->addComponent<SelfStopper>();
+    r->handle = r->startRoutine(r->stopsItself());
+    w.frames(1);
+    EXPECT_FALSE(r->routineRunning(r->handle));
+    EXPECT_TRUE(r->frameFreed);  // not kept until the owner is deactivated
+    EXPECT_EQ(w->routines().count(), 0u);
+    w.frames(10);
+    EXPECT_EQ(r->resumed, 0);
+}

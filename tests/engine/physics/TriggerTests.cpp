@@ -2,6 +2,7 @@
 // colliders that are switched off, deactivated or moved away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -206,4 +207,44 @@ TEST_F(TriggerField, CallbacksThatParkOrDestroyObjectsAreSafe) {
     EXPECT_EQ(take(), (Log{"enter Monster1<-Shot", "enter Monster1<-Monster2", "enter Monster2<-Monster1"}));
     fixedSteps(1);
     EXPECT_EQ(take(), (Log{}));
+}
+
+// A zone that ticks every 0.5 s of game time from a timer kept in its stay handler, the way the
+// burning field does, must tick by game time whatever the frame rate and the battle speed.
+TEST_F(TriggerField, AStayTimerTicksByGameTimeAtEverySpeedAndFrameRate) {
+    struct HalfSecondTick : Behaviour {
+        float timer = 0;
+        int ticks = 0;
+        void onTriggerStay(Collider&) override {
+            timer += world().time().deltaTime;
+            if (timer >= 0.5f - 1e-4f) {
+                timer = 0;
+                ++ticks;
+            }
+        }
+    };
+    // Five real seconds hold 250 fixed steps at either speed; a tick takes 25 steps of 0.02 s at
+    // speed 1 and 13 steps of 0.04 s at speed 2 (the timer starts again from 0).
+    struct Case {
+        float speed;
+        double frame;
+        int ticks;
+    };
+    for (Case c : {Case{1, 1.0 / 60, 10}, Case{1, 1.0 / 20, 10}, Case{2, 1.0 / 60, 19}, Case{2, 1.0 / 20, 19}}) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + " frame " + std::to_string(c.frame));
+        GameObject* monster = actor("Monster", {0, 0, 0}, true);
+        auto* tick = monster->addComponent<HalfSecondTick>();
+        GameObject* zone = actor("Zone", {0, 0, 0}, true);
+        w->time().timeScale = c.speed;
+        w->time().fixedDeltaTime = 0.02f * c.speed;
+        w.frames(1, 0.02);  // the enter step
+        tick->ticks = 0;
+        tick->timer = 0;
+        w.frames(static_cast<int>(std::lround(5.0 / c.frame)), c.frame);
+        EXPECT_EQ(tick->ticks, c.ticks);
+        w->destroy(monster);
+        w->destroy(zone);
+        w.frames(1, 0.02);
+        take();
+    }
 }
