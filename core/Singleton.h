@@ -287,6 +287,27 @@ public:
     // Saves one volume under its key ("SFXVolumeKey" / "BGMVolumeKey") in the local save file.
     void SaveVolume(const std::string& key, float value);
 
+    // ---- scene changes (core/scenes/SceneFade.cpp) --------------------------------------------
+    // A fade canvas in the current scene: 1 fades to black (leaving), 0 from black (entering).
+    void SceneFadeInOutMake(int fadeOutCheck);
+    // Fades to black, then 0.3 s later loads `str`, through "LoadingScene" when `loading` is set.
+    void SceneFadeMake(const std::string& str, bool loading);
+    // The manager's own wait before the load, so it outlives the scene that asked for it.
+    engine::Routine LoadingFade(float time, std::string str, bool loading);
+    // Targets of fades whose load has not been asked for yet.
+    std::vector<std::string> PendingSceneFades;
+
+    // ---- reward texts and the store channel (core/singleton/RewardTexts.cpp) -----------------
+    static std::string GetThousandCommaText(int data);
+    static std::string ItemRewardStrView(int type, int num);
+    // The store this build is made for: 0 the Google store, 1 the alternative store.
+    int InAppStoreCheckNumber = 0;
+    // The review request is offered only while this is false.
+    bool DeviceStoreCheck = false;
+    std::string StoreAddress_Alternative;
+    // The app's page on the store of this build's channel.
+    std::string StorePageAddress() const;
+
     // ---- save keys: the twin of every saved field --------------------------------------------
     std::string SavePath;
     std::string HeroData_Save_Key, HeroSelectNumber_Key, HeroHaveCheck_Key, N_StageClearCheck_Key,
@@ -324,6 +345,8 @@ public:
     // Each returns false and fills StartupError on a data error, leaving its tables untouched.
     bool HeroSetting();
     bool ArtifactSetting();
+    // The normal stages' wave table, checked whole (the battle reads its own row of it).
+    bool StageDataCheck();
 
     // ---- built-in tables (core/singleton/BuiltInTables.cpp) ------------------------------------
     void ItemCodeMake();

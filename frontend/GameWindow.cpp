@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -111,6 +112,16 @@ private:
 
 }  // namespace
 
+bool isWebAddress(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    size_t rest = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (rest == 0 || url.size() <= rest || url[rest] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
 bool displayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;  // the caller chose a driver; let SDL say whether it works
@@ -161,6 +172,15 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     world.setClock(std::make_unique<engine::RealClock>());
     SDL_StartTextInput();
     SceneRenderer scene(renderer, fonts);
+    // Pages go to the desktop's own opener, which starts no shell; only web addresses are
+    // handed over, whatever the settings hold.
+    world.device().urlOpener = [](const std::string& url) {
+        if (!isWebAddress(url)) {
+            engine::logWarning("frontend", "not a web address, not opened: ", url);
+            return;
+        }
+        if (SDL_OpenURL(url.c_str()) != 0) engine::logWarning("frontend", "cannot open ", url, ": ", SDL_GetError());
+    };
     if (!options.firstScene.empty()) world.loadScene(options.firstScene);
 
     int frameRate = options.frameRate > 0 ? options.frameRate : 60;
@@ -192,6 +212,13 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     SDL_StopTextInput();
     // Sound stops with the window: the device goes away with SDL.
     world.service<engine::Mixer>().setBackend(nullptr);
+    if (const std::string& failure = world.startupFailure(); !failure.empty()) {
+        // The person who started the game sees why it closes, in the terminal and on screen.
+        std::cerr << "game: " << failure << "\n";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, (options.title + ": cannot start").c_str(), failure.c_str(),
+                                 window);
+        return 3;
+    }
     return 0;
 }
 

@@ -30,7 +30,12 @@ struct WindowOptions {
 bool displayAvailable();
 
 // Runs until the window is closed or the game quits. 0 on a normal end, 2 when no window could
-// be opened (the reason goes to standard error).
+// be opened, 3 when the game failed to start (the reason goes to standard error and into a
+// message box before the window closes).
 int runWindow(engine::World& world, const WindowOptions& options);
+
+// An address the window hands to the desktop's page opener: http or https, with a host, and no
+// spaces or control characters.
+bool isWebAddress(const std::string& url);
 
 }  // namespace frontend

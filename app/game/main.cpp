@@ -2,8 +2,11 @@
 //   game                            opens the window on the first scene (needs a display)
 //   game --headless --script FILE   runs the headless driver (FILE "-" reads standard input)
 // Options: --frame-step S (headless, default 1/60), --log LEVEL, --user-dir DIR, --data-dir DIR.
+// Exit status: 0 a normal end, 1 a failed driver command, 2 bad options or no window, 3 the game
+// could not start (a broken data table; the reason goes to standard error).
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -47,7 +50,15 @@ int main(int argc, char** argv) {
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
         if (a == "--headless") headless = true;
         else if (a == "--script") script = next();
-        else if (a == "--frame-step") frameStep = std::stod(next());
+        else if (a == "--frame-step") {
+            std::string text = next();
+            auto step = engine::parseNumber(text);
+            if (!step || *step <= 0 || *step > 1) {
+                std::cerr << "game: --frame-step takes seconds above 0 and at most 1, not '" << text << "'\n";
+                return usage();
+            }
+            frameStep = *step;
+        }
         else if (a == "--user-dir") userDir = next();
         else if (a == "--data-dir") engine::Resources::setDataRoot(next());
         else if (a == "--log") {
@@ -89,9 +100,12 @@ int main(int argc, char** argv) {
     AddBattleDriverCommands(runner);
 
     if (script == "-") return runner.run(std::cin, "stdin");
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "cannot open the script " << script << "\n";
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(script, ec)) in.open(script);
+    if (!in.is_open() || !in) {
+        std::cerr << "game: cannot open the script " << script
+                  << (std::filesystem::is_directory(script, ec) ? " (it is a folder)" : "") << "\n";
         return 2;
     }
     return runner.run(in, script);

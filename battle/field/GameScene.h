@@ -81,6 +81,9 @@ public:
     void BackButtonTouch();
     // The global manager; the battle cannot run without one.
     Singleton& S() const;
+    // The scene's fade-in and the shared notice popup, through the manager.
+    void SceneFadeIn();
+    void ShowNoticePopup(int code);
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
@@ -582,11 +585,11 @@ public:
     void UpgradeMake();
     void DetailViewMake();
     void StageEndMake();
-    void SceneFadeIn();
     void PollServer();
-    void ShowNoticePopup(int code);
     // merging, tutorial, damage list and artifacts, called by the heroes
     void HeroMergeViewCode();
+    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
+    void HeroGradeColorSetting(HeroInfo* hero);
     // The merge of the hero held on tile s into its equal on tile r.
     void HeroMergeAction(int s, int r);
     void TutorialNext(int num);

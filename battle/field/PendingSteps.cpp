@@ -2,14 +2,13 @@
 // the start order, the per-frame step, the hits or the heroes' code, so the order stays the same
 // as features arrive; a feature that builds one moves it out of here into its own folder (and its
 // declaration into that folder's section of GameScene.h). Most do nothing; a few stand in with
-// the least a player needs (the held hero goes home, a notice shows its code).
+// the least a player needs (the held hero goes home).
 
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/GameScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Graphic.h"
 
 // ---- start order and frame
 
@@ -20,22 +19,12 @@ void GameScene::LevelStatPointMake() {}
 void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::SceneFadeIn() {}
 void GameScene::PollServer() {}
-
-void GameScene::ShowNoticePopup(int code) {
-    // The notice texts come with the notice feature; until then the popup shows its code.
-    engine::GameObject* root = world().find("NoticeRoot");
-    engine::GameObject* popup = root ? root->findChild("NoticePopup") : nullptr;
-    if (!popup) return;
-    popup->setActive(true);
-    if (engine::GameObject* t = popup->findChild("NoticeText"))
-        if (auto* text = t->getComponent<engine::Text>()) text->setText("Notice " + std::to_string(code));
-}
 
 // ---- merging, tutorial, damage list and artifacts, called by the heroes
 
 void GameScene::HeroMergeViewCode() {}
+void GameScene::HeroGradeColorSetting(HeroInfo*) {}
 void GameScene::HeroMergeAction(int s, int) {
     // Until merging arrives the held hero goes back to its tile.
     int i = HeroListNumber(s);

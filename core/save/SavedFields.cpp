@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/tables/CSVReader.h"
+#include "engine/text/Format.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ std::vector<Entry> makeEntries() {
 
 json floatJson(float f) {
     // Through the float's shortest text, so 0.1f shows as 0.1 rather than its double expansion.
-    return std::stod(CSVReader::ValueText(CSVValue(f)));
+    return std::stod(engine::text::formatShortest(f));
 }
 
 bool readInt(const json& j, int& out) {

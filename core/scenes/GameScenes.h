@@ -1,9 +1,11 @@
 #pragma once
-// Registers the game's scenes with a world. The first scene, "LoginScene", holds the global
-// manager; the sign-in screens join it later.
+// Registers the game's core scenes with a world: "LoginScene" (it holds the global manager; the
+// sign-in screens join it later) and "LoadingScene", and the templates every scene uses (fade
+// canvas, notices, loading overlay, review request).
 
 namespace engine {
 class World;
 }
 
+void RegisterCoreTemplates();
 void RegisterCoreScenes(engine::World& world);

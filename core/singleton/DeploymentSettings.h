@@ -4,7 +4,11 @@
 
 namespace deployment {
 
-inline constexpr const char* StoreAddressGoogle = "market://details?id=com.castleheroes.game";
+// Web pages of the store listings: a phone hands them to its store app, the desktop window to the
+// browser.
+inline constexpr const char* StoreAddressGoogle = "https://play.google.com/store/apps/details?id=com.castleheroes.game";
+// The page of the alternative store channel (InAppStoreCheckNumber 1).
+inline constexpr const char* StoreAddressAlternative = "https://store.example.com/apps/com.castleheroes.game";
 inline constexpr const char* StoreAddressApple = "itms-apps://itunes.apple.com/app/id0000000000";
 // Korean and Japanese devices share one table set and leaderboard; all others the "_World" set.
 inline constexpr const char* RankingUUIDKoreaJapan = "weekly-ranking-kr-jp";

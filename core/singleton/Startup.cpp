@@ -47,6 +47,9 @@ bool Singleton::startUpSteps() {
     WorldBossIDNumber[1] = 10010;
     StoreAddress_Google = deployment::StoreAddressGoogle;
     StoreAddress_Apple = deployment::StoreAddressApple;
+    StoreAddress_Alternative = deployment::StoreAddressAlternative;
+    InAppStoreCheckNumber = 0;
+    DeviceStoreCheck = false;
     WorldBossHPSetting = 1;
     SearchStaminaMax = BattleStaminaMax = WorldBossStaminaMax = TowerStageStaminaMax = 5;
     AllDataTableName = "AllData";
@@ -55,9 +58,9 @@ bool Singleton::startUpSteps() {
     // A broken shipped table stops here: nothing later may run on half-built data.
     ItemCodeMake();
     StageRewardMake();
-    if (!HeroSetting() || !ArtifactSetting()) {
+    if (!HeroSetting() || !ArtifactSetting() || !StageDataCheck()) {
         engine::logError("Singleton", "시작 중단: ", StartupError);
-        w.requestQuit();
+        w.failStartup("data error: " + StartupError);
         return false;
     }
     WorldBossSetting();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/Format.h"
 
 const std::string CSVReader::SPLIT_RE = R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))";
 const std::string CSVReader::LINE_SPLIT_RE = R"(\r\n|\n\r|\n|\r)";
@@ -135,16 +136,15 @@ CSVValue CSVReader::TypeValue(std::string_view field) {
 
 std::string CSVReader::ValueText(const CSVValue& value) {
     if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&value)) {
-        char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *f);
-        return ec == std::errc() ? std::string(buf, end) : std::string();
-    }
+    if (auto* f = std::get_if<float>(&value)) return engine::text::formatGeneral(*f);
     return std::get<std::string>(value);
 }
 
 CSVTable CSVReader::Parse(std::string_view text) {
     CSVTable rows;
+    // Spreadsheet exports often begin with a UTF-8 byte order mark; it is not part of the first
+    // column's name.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> lines = SplitLines(text);
     if (lines.size() <= 1) return rows;
     std::vector<std::string> header = SplitFields(lines[0]);

@@ -3,7 +3,7 @@
 // tables). A row becomes a map from column name to a value that is an int, a float or a text.
 //
 // Format: lines break at CR LF, LF CR, LF or CR; fields split at commas outside double quotes;
-// line 0 is the header (taken as it stands); a row whose first field is empty is skipped; every
+// line 0 is the header (taken as it stands, after a UTF-8 byte order mark is skipped); a row whose first field is empty is skipped; every
 // field loses its surrounding quotes and all its backslashes, then becomes an int if it reads as
 // one, else a float, else a text. Extra fields past the header are dropped; a short row lacks the
 // keys of its missing columns; a repeated column name keeps the later value.
@@ -42,6 +42,7 @@ public:
     // floats also take a decimal point and an exponent. Out-of-range numbers do not parse.
     static std::optional<int> ParseInt(std::string_view text);
     static std::optional<float> ParseFloat(std::string_view text);
-    // A stored value as text: ints in decimal, floats in their shortest round-trip form.
+    // A stored value as text: ints in decimal, floats in the general format with seven
+    // significant digits, as every number written into a text (1E-05, 1.234568).
     static std::string ValueText(const CSVValue& value);
 };

@@ -35,6 +35,12 @@ const std::string& Device::uniqueIdentifier() {
     return uniqueId_;
 }
 
+void Device::openURL(const std::string& url) {
+    logInfo("device", "open page ", url);
+    openedURLs_.push_back(url);
+    if (urlOpener) urlOpener(url);
+}
+
 std::string defaultUserDir() {
     if (const char* env = std::getenv("GAME_USER_DIR"); env && *env) return env;
     const char* home = std::getenv("HOME");

@@ -3,7 +3,9 @@
 // the platform, the app version text, the system language and the screen size. All but the
 // identifier are settings, so tests and the front end can choose them.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,12 @@ public:
     void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
     const std::string& userDir() const { return userDir_; }
 
+    // Opens a web or store page. Every address asked for is recorded (headless that is all that
+    // happens); a front end that can show pages sets `urlOpener`.
+    void openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    std::function<void(const std::string&)> urlOpener;
+
 private:
     std::string userDir_;
     std::string uniqueId_;
@@ -32,6 +40,7 @@ private:
     std::string systemLanguage_ = "English";
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    std::vector<std::string> openedURLs_;
 };
 
 // The folder for files the game keeps between runs: $GAME_USER_DIR when set, otherwise

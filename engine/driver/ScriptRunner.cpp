@@ -1,5 +1,6 @@
 #include "engine/driver/ScriptRunner.h"
 
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -32,6 +33,28 @@ std::vector<std::string> splitCommandLine(const std::string& line) {
     }
     if (any) words.push_back(cur);
     return words;
+}
+
+std::optional<long long> parseWholeNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    if (begin != text.data() && begin != end && *begin == '-') return std::nullopt;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    if (begin != text.data() && begin != end && *begin == '-') return std::nullopt;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 namespace {
@@ -69,6 +92,11 @@ nlohmann::json parseValue(const std::string& text) {
     return v;
 }
 
+// Bounds of the commands that run frames: enough for hours of play, small enough that a typo
+// cannot hang a script for days.
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 100'000;
+
 std::string joinFrom(const ScriptRunner::Args& args, size_t from) {
     std::string s;
     for (size_t i = from; i < args.size(); ++i) {
@@ -99,18 +127,28 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err)
     });
     addCommand("frames", [](ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() != 1) return e = "usage: frames N", false;
-        r.stepFrames(std::stoi(a[0]));
+        auto n = parseWholeNumber(a[0]);
+        if (!n || *n < 0 || *n > kMaxFrames)
+            return e = "frames takes a whole number 0.." + std::to_string(kMaxFrames) + ", not '" + a[0] + "'", false;
+        r.stepFrames(static_cast<int>(*n));
         return true;
     });
     addCommand("seconds", [](ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() != 1) return e = "usage: seconds S", false;
-        double s = std::stod(a[0]);
-        r.stepFrames(static_cast<int>(std::ceil(s / r.frameStep() - 1e-6)));
+        auto s = parseNumber(a[0]);
+        if (!s || *s < 0 || *s > kMaxSeconds)
+            return e = "seconds takes a number 0..100000, not '" + a[0] + "'", false;
+        const double frames = std::ceil(*s / r.frameStep() - 1e-6);
+        if (frames > static_cast<double>(kMaxFrames))
+            return e = "seconds " + a[0] + " is more than " + std::to_string(kMaxFrames) + " frames", false;
+        r.stepFrames(static_cast<int>(frames));
         return true;
     });
     addCommand("seed", [](ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() != 1) return e = "usage: seed N", false;
-        r.world().random().setSeed(std::stoull(a[0]));
+        auto n = parseWholeNumber(a[0]);
+        if (!n || *n < 0) return e = "seed takes a whole number of at least 0, not '" + a[0] + "'", false;
+        r.world().random().setSeed(static_cast<unsigned long long>(*n));
         return true;
     });
     addCommand("tap", [](ScriptRunner& r, const Args& a, std::string& e) {
@@ -168,7 +206,9 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err)
     });
     addCommand("touch", [](ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() != 2) return e = "usage: touch X Y", false;
-        Vector2 p{std::stof(a[0]), std::stof(a[1])};
+        auto x = parseNumber(a[0]), y = parseNumber(a[1]);
+        if (!x || !y) return e = "touch takes two numbers (screen pixels), not '" + a[0] + " " + a[1] + "'", false;
+        Vector2 p{static_cast<float>(*x), static_cast<float>(*y)};
         r.touchAt(p, 0);
         r.stepFrames(1);
         r.touchAt(p, 2);
@@ -325,10 +365,21 @@ int ScriptRunner::run(std::istream& in, const std::string& sourceName) {
     while (!quit_ && !world_.quitRequested() && std::getline(in, line)) {
         ++number;
         std::string error;
-        if (!runLine(line, error)) {
+        const bool ok = runLine(line, error);
+        // A start-up failure outranks whatever the command made of it.
+        if (!world_.startupFailure().empty()) break;
+        if (!ok) {
             err_ << sourceName << ":" << number << ": " << error << '\n';
             return 1;
         }
+    }
+    if (!world_.startupFailure().empty()) {
+        err_ << "game: " << world_.startupFailure() << '\n';
+        return 3;
+    }
+    if (in.bad()) {
+        err_ << sourceName << ": the script could not be read to its end\n";
+        return 1;
     }
     return 0;
 }

@@ -27,7 +27,8 @@ public:
     ScriptRunner(World& world, std::ostream& out, std::ostream& err);
 
     void addCommand(const std::string& name, Command command);
-    // Runs the whole script. 0 when every command succeeded, 1 at the first failure.
+    // Runs the whole script. 0 when every command succeeded, 1 at the first failure, 3 when the
+    // game failed to start (its message goes to the error stream).
     int run(std::istream& in, const std::string& sourceName = "script");
     // Runs one line; false (with `error`) when it failed.
     bool runLine(const std::string& line, std::string& error);
@@ -60,6 +61,11 @@ private:
     double frameStep_ = 1.0 / 60.0;
     bool quit_ = false;
 };
+
+// Strict number words for commands and options: the whole word must be the number (an optional
+// leading '+'); a number must be finite.
+std::optional<long long> parseWholeNumber(const std::string& text);
+std::optional<double> parseNumber(const std::string& text);
 
 // Splits a command line into words; a word in double quotes may hold spaces.
 std::vector<std::string> splitCommandLine(const std::string& line);

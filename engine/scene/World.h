@@ -114,6 +114,13 @@ public:
     void sendApplicationQuit();
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A start-up failure the person must be told about (a broken data table): the run ends, and
+    // the front end shows the message and exits with status 3. The first message is kept.
+    void failStartup(const std::string& message) {
+        if (startupFailure_.empty()) startupFailure_ = message.empty() ? "start-up failed" : message;
+        quitRequested_ = true;
+    }
+    const std::string& startupFailure() const { return startupFailure_; }
 
     // Bookkeeping used by components.
     void registerBehaviour(Behaviour* b);
@@ -169,6 +176,7 @@ private:
     // still alive, still has that name and is active; anything else falls back to the scan.
     mutable std::unordered_map<std::string, Weak<GameObject>> findCache_;
     bool quitRequested_ = false;
+    std::string startupFailure_;
     double fixedAccumulator_ = 0;
 };
 

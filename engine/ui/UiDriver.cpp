@@ -38,7 +38,9 @@ void attachWidgetsToDriver(ScriptRunner& runner) {
     };
     runner.addCommand("touch", [](ScriptRunner& r, const ScriptRunner::Args& a, std::string& e) {
         if (a.size() != 2) return e = "usage: touch X Y", false;
-        Vector2 p{std::stof(a[0]), std::stof(a[1])};
+        auto x = parseNumber(a[0]), y = parseNumber(a[1]);
+        if (!x || !y) return e = "touch takes two numbers (screen pixels), not '" + a[0] + " " + a[1] + "'", false;
+        Vector2 p{static_cast<float>(*x), static_cast<float>(*y)};
         routeTouch(r.world(), p, 0);
         r.stepFrames(1);
         routeTouch(r.world(), p, 2);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/JsonChecks.h"
 #include "platform/server/ServiceDetail.h"
 
 namespace platform::server {
@@ -180,6 +181,8 @@ Reply Service::insertLog(const std::string& session, const std::string& type, co
     return withCaller(session, [&](const Caller& c) -> Reply {
         if (type.empty() || type.size() > 128) return Reply::badRequest("log type must be 1 to 128 bytes");
         if (!params.is_object()) return Reply::badRequest("log parameters must be a map");
+        if (!engine::isValidUtf8(type)) return Reply::badRequest("log type must be valid UTF-8");
+        if (auto problem = valueProblem(params, "log parameters")) return Reply::badRequest(*problem);
         std::string text = params.dump();
         if (text.size() > 64 * 1024) return Reply::badRequest("log parameters are too large");
         db_->prepare("INSERT INTO logs(owner, type, params, server_ms) VALUES (?1, ?2, ?3, ?4)")

@@ -1,5 +1,6 @@
 #include <sodium.h>
 
+#include "engine/core/JsonChecks.h"
 #include "platform/server/ServiceDetail.h"
 
 namespace platform::server {
@@ -14,13 +15,16 @@ bool validCustomId(const std::string& id) {
     if (id.empty() || id.size() > 128) return false;
     for (unsigned char c : id)
         if (c <= 0x20 || c == 0x7f) return false;
-    return true;
+    return engine::isValidUtf8(id);
 }
 
 const char* kindName(FederationKind k) { return k == FederationKind::Google ? "google" : "apple"; }
 
-// Length in UTF-16 units, as players count letters; -1 when the text is not valid UTF-8.
+// Length in UTF-16 units, as players count letters; -1 when the text is not valid UTF-8 (checked
+// first and strictly: an overlong or surrogate form could otherwise pass as a second spelling of
+// a taken name) or holds a control character.
 int utf16Length(const std::string& s) {
+    if (!engine::isValidUtf8(s)) return -1;
     int n = 0;
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
@@ -113,12 +117,18 @@ Reply Service::customSignIn(const std::string& id, const std::string& password) 
         // Unknown id and wrong password answer alike; the block shows only to the right password.
         const char* refused = "id or password is wrong";
         if (!validCustomId(id) || password.size() > kMaxPasswordBytes) return Reply::unauthorized(refused);
-        auto s = db_->prepare(
-            "SELECT i.account_in_date, i.secret_hash, a.blocked FROM identities i "
-            "JOIN accounts a ON a.in_date = i.account_in_date WHERE i.kind = 'custom' AND i.subject = ?1");
-        if (!s.bind(1, id).step()) return Reply::unauthorized(refused);
-        std::string account = s.text(0), hash = s.text(1);
-        bool blocked = s.integer(2) != 0;
+        std::string account, hash;
+        bool blocked = false;
+        {
+            // The read ends before the password check and the write: a connection still reading
+            // could not wait for the write lock when another connection holds it.
+            auto s = db_->prepare(
+                "SELECT i.account_in_date, i.secret_hash, a.blocked FROM identities i "
+                "JOIN accounts a ON a.in_date = i.account_in_date WHERE i.kind = 'custom' AND i.subject = ?1");
+            if (!s.bind(1, id).step()) return Reply::unauthorized(refused);
+            account = s.text(0), hash = s.text(1);
+            blocked = s.integer(2) != 0;
+        }
         if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
             return Reply::unauthorized(refused);
         if (blocked) return Reply::forbidden("this account is blocked");
@@ -218,6 +228,7 @@ Reply Service::userInfo(const std::string& session) {
 }
 
 Reply Service::setNickname(const Caller& c, const std::string& nickname) {
+    if (!engine::isValidUtf8(nickname)) return Reply::badRequest("nickname is not valid UTF-8 text");
     int len = utf16Length(nickname);
     if (len < 1 || len > 20 || nickname.front() == ' ' || nickname.back() == ' ')
         return Reply::badRequest("nickname must be 1 to 20 letters without surrounding spaces");

@@ -2,10 +2,18 @@
 // Shared pieces of the service's implementation files.
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/server/Service.h"
 
 namespace platform::server {
+
+// A stored value the service cannot read back safely (it was stored before its checks existed).
+struct DamagedValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A database or internal fault becomes a generic 500; the detail goes to the developer log only.
 template <class F>
@@ -17,6 +25,13 @@ Reply Service::guarded(F&& body) {
     }
     try {
         return body();
+    } catch (const SqliteError& e) {
+        if (e.isBusy()) return Reply::unavailable("the server is busy; try again");
+        std::fprintf(stderr, "[server] internal error: %s\n", e.what());
+        return Reply::internalError();
+    } catch (const DamagedValue& e) {
+        std::fprintf(stderr, "[server] %s\n", e.what());
+        return Reply::failure("500", "ServerErrorException", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "[server] internal error: %s\n", e.what());
         return Reply::internalError();
@@ -34,5 +49,15 @@ Reply Service::withCaller(const std::string& session, F&& body) {
 
 inline constexpr int kMaxPageSize = 100;
 inline constexpr size_t kMaxRowBytes = 256 * 1024;
+// How deeply a column value may nest lists and maps; the game's records need three. Reading
+// renders values recursively, so deeper ones are refused on write and never rendered.
+inline constexpr size_t kMaxValueDepth = 32;
+
+// Why a value from a player cannot be stored (text that is not UTF-8, a number that is not
+// finite, nesting deeper than kMaxValueDepth), naming `what`; nothing when it can.
+std::optional<std::string> valueProblem(const nlohmann::json& value, const std::string& what);
+
+// Stored JSON text parsed for reading; DamagedValue when it nests deeper than rendering allows.
+nlohmann::json parseStored(const std::string& text, const std::string& what);
 
 }  // namespace platform::server

@@ -29,7 +29,7 @@ std::optional<Board> loadBoard(Sqlite& db, const std::string& id) {
 
 json rankRow(const std::string& nickname, int64_t score, int64_t rank, const std::string& extra,
              const std::string& owner) {
-    json row = json::parse(extra, nullptr, false);
+    json row = parseStored(extra, "leaderboard record of " + owner);
     if (!row.is_object()) row = json::object();
     row["nickname"] = nickname;
     row["score"] = std::to_string(score);

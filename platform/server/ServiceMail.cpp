@@ -1,3 +1,4 @@
+#include "engine/core/JsonChecks.h"
 #include "platform/server/ServiceDetail.h"
 
 namespace platform::server {
@@ -8,7 +9,7 @@ namespace {
 bool validKind(int kind) { return kind >= 0 && kind <= 9; }
 
 json postJson(Statement& s) {
-    json items = json::parse(s.text(4), nullptr, false);
+    json items = parseStored(s.text(4), "items of post " + s.text(0));
     return json{{"inDate", s.text(0)},
                 {"title", s.text(1)},
                 {"content", s.text(2)},
@@ -87,12 +88,17 @@ Reply Service::adminPostMail(int kind, const std::string& title, const std::stri
         if (!validKind(kind)) return Reply::badRequest("unknown post kind");
         if (title.empty() || title.size() > 256 || content.size() > 4096)
             return Reply::badRequest("a post needs a title of up to 256 bytes and content of up to 4096");
+        if (!engine::isValidUtf8(title) || !engine::isValidUtf8(content))
+            return Reply::badRequest("title and content must be valid UTF-8");
         if (!items.is_array()) return Reply::badRequest("items must be a list");
+        if (auto problem = valueProblem(items, "items")) return Reply::badRequest(*problem);
         for (const auto& it : items)
             if (!it.is_object() || !it.contains("itemCount") || !it["itemCount"].is_number_integer() ||
                 !it.contains("item"))
                 return Reply::badRequest("every item needs \"item\" and a whole \"itemCount\"");
-        if (lifetimeMs <= 0) return Reply::badRequest("a post needs a positive lifetime");
+        constexpr int64_t kMaxLifetimeMs = 100LL * 365 * 24 * 3600 * 1000;
+        if (lifetimeMs <= 0 || lifetimeMs > kMaxLifetimeMs)
+            return Reply::badRequest("a post needs a lifetime of more than 0 and at most 100 years");
         if (!targetOwner.empty()) {
             auto a = db_->prepare("SELECT 1 FROM accounts WHERE in_date = ?1");
             if (!a.bind(1, targetOwner).step()) return Reply::notFound("account not found");

@@ -16,8 +16,9 @@ std::optional<Reply> checkColumns(const json& columns, bool allowEmpty = false) 
     if (!columns.is_object()) return Reply::badRequest("row values must be a map of columns");
     if (columns.empty() && !allowEmpty) return Reply::badRequest("no columns given");
     for (auto it = columns.begin(); it != columns.end(); ++it) {
-        if (!isSafeName(it.key())) return Reply::badRequest("column name is not allowed: " + it.key().substr(0, 64));
+        if (!isSafeName(it.key())) return Reply::badRequest("column name is not allowed");
         if (reserved(it.key())) return Reply::badRequest(it.key() + " is set by the server");
+        if (auto problem = valueProblem(it.value(), "column " + it.key())) return Reply::badRequest(*problem);
     }
     return std::nullopt;
 }
@@ -53,7 +54,7 @@ int clampLimit(int limit) { return limit < 1 ? 10 : limit > kMaxPageSize ? kMaxP
 std::optional<Service::StoredRow> Service::loadRow(const std::string& table, const std::string& inDate) {
     auto s = db_->prepare("SELECT owner_in_date, value, created_ms FROM rows WHERE tbl = ?1 AND in_date = ?2");
     if (!s.bind(1, table).bind(2, inDate).step()) return std::nullopt;
-    json value = json::parse(s.text(1), nullptr, false);
+    json value = parseStored(s.text(1), "row " + table + "/" + inDate);
     if (!value.is_object()) throw std::runtime_error("stored row " + table + "/" + inDate + " is not a map");
     return StoredRow{inDate, s.text(0), std::move(value), s.integer(2)};
 }
@@ -124,7 +125,7 @@ Reply Service::listRows(const Caller& c, const std::string& table, const Where& 
             more = true;
             break;
         }
-        json value = json::parse(s.text(2), nullptr, false);
+        json value = parseStored(s.text(2), "row " + table + "/" + s.text(0));
         if (!value.is_object()) value = json::object();
         last = StoredRow{s.text(0), s.text(1), std::move(value), s.integer(3)};
         rows.push_back(renderRow(last));
@@ -243,19 +244,17 @@ Reply Service::applyCalculation(const Caller& c, const std::string& table, const
             return Reply::forbidden("column " + calc.column + " of " + table + " belongs to another player");
         json& cell = row->value[calc.column];
         if (cell.is_null()) cell = 0;
-        if (cell.is_number_integer()) {
-            int64_t result = 0;
-            int64_t current = cell.get<int64_t>();
-            bool overflow = calc.op == CalcOp::Add ? __builtin_add_overflow(current, calc.amount, &result)
-                                                   : __builtin_sub_overflow(current, calc.amount, &result);
-            if (overflow) return Reply::badRequest("column " + calc.column + " would overflow");
-            cell = result;
-        } else if (cell.is_number()) {
-            double d = static_cast<double>(calc.amount);
-            cell = cell.get<double>() + (calc.op == CalcOp::Add ? d : -d);
-        } else {
-            return Reply::badRequest("column " + calc.column + " is not a number");
-        }
+        // Only whole numbers that fit 64 signed bits take part: a stored 2^64 - 1 would otherwise
+        // read as -1, and a fraction would drift.
+        bool whole = cell.is_number_integer() &&
+                     (!cell.is_number_unsigned() || cell.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX));
+        if (!whole) return Reply::badRequest("column " + calc.column + " is not a whole 64-bit number");
+        int64_t result = 0;
+        int64_t current = cell.get<int64_t>();
+        bool overflow = calc.op == CalcOp::Add ? __builtin_add_overflow(current, calc.amount, &result)
+                                               : __builtin_sub_overflow(current, calc.amount, &result);
+        if (overflow) return Reply::badRequest("column " + calc.column + " would overflow");
+        cell = result;
     }
     storeRow(table, *row);
     return Reply::ok(json{{"row", renderRow(*row)}});

@@ -15,6 +15,8 @@ bool SqliteError::isUniqueViolation() const {
     return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+bool SqliteError::isBusy() const { return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED; }
+
 Sqlite::Sqlite(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -104,7 +106,13 @@ int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_, c
 double Statement::real(int col) const { return sqlite3_column_double(stmt_, col); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
-Transaction::Transaction(Sqlite& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Sqlite& db) : db_(db) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_.handle(), nullptr); s; s = sqlite3_next_stmt(db_.handle(), s))
+        if (sqlite3_stmt_busy(s))
+            throw std::logic_error("database: a write transaction was begun while a read was still open: " +
+                                   std::string(sqlite3_sql(s)));
+    db_.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (!done_) {

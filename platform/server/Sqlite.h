@@ -16,6 +16,8 @@ public:
     SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
     int code() const { return code_; }
     bool isUniqueViolation() const;
+    // Another connection holds the lock: worth trying again later.
+    bool isBusy() const;
 
 private:
     int code_;
@@ -68,7 +70,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back unless commit() ran.
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless commit() ran. It must begin while no statement of
+// the connection is still reading: a connection that holds a read cannot wait for the write lock
+// (the other writer might be waiting for that read to end), so SQLite refuses at once with
+// "database is locked". Beginning one then is a programming fault and throws.
 class Transaction {
 public:
     explicit Transaction(Sqlite& db);

@@ -3,8 +3,10 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 namespace platform::signin {
@@ -33,6 +35,13 @@ std::optional<std::string> fromBase64(const std::string& text) {
 }
 
 constexpr int64_t kLeewayMs = 60'000;
+
+// Times in a token are the sender's; one near the end of the range must not wrap around.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
 }  // namespace
 
 std::optional<IdentityKey> IdentityKey::fromHex(const std::string& hex) {
@@ -126,6 +135,12 @@ std::optional<IdentityClaims> verifyIdentityToken(const std::string& token, cons
         c.audience = claims.at("aud").get<std::string>();
         c.subject = claims.at("sub").get<std::string>();
         c.email = claims.value("email", std::string());
+        // Whole numbers within 64 signed bits only: a larger one would wrap to a negative time.
+        for (const char* k : {"iat", "exp"}) {
+            const auto& t = claims.at(k);
+            if (!t.is_number_integer() || (t.is_number_unsigned() && t.get<uint64_t>() > uint64_t(INT64_MAX)))
+                throw std::out_of_range("time claim");
+        }
         c.issuedMs = claims.at("iat").get<int64_t>();
         c.expiresMs = claims.at("exp").get<int64_t>();
     } catch (const std::exception&) {
@@ -135,8 +150,8 @@ std::optional<IdentityClaims> verifyIdentityToken(const std::string& token, cons
     if (c.issuer != expectedIssuer) why = "identity token is from another provider";
     else if (c.audience != expectedAudience) why = "identity token is for another app";
     else if (c.subject.empty()) why = "identity token has no subject";
-    else if (nowMs > c.expiresMs + kLeewayMs) why = "identity token has expired";
-    else if (c.issuedMs > nowMs + kLeewayMs) why = "identity token is not valid yet";
+    else if (nowMs > saturatingAdd(c.expiresMs, kLeewayMs)) why = "identity token has expired";
+    else if (c.issuedMs > saturatingAdd(nowMs, kLeewayMs)) why = "identity token is not valid yet";
     else return c;
     return std::nullopt;
 }

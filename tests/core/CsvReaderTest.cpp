@@ -52,6 +52,18 @@ TEST(CsvReader, ValueTextRoundTripsStoredNumbers) {
     EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("1.50")), "1.5");
     EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("1.74")), "1.74");
     EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("abc")), "abc");
+    // Floats read back as text the way every number is written into a text: seven significant
+    // digits in the general format.
+    EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("0.00001")), "1E-05");
+    EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("1.2345678")), "1.234568");
+    EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("123456789.5")), "1.234568E+08");
+}
+
+TEST(CsvReader, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+    const CSVTable rows = CSVReader::Parse("\xEF\xBB\xBFID,Name\n7,x\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].count("ID"), 1u);
+    EXPECT_EQ(std::get<int>(rows[0].at("ID")), 7);
 }
 
 TEST(CsvReader, MissingResourceGivesEmptyTableAndReason) {

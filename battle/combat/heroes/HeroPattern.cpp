@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/combat/DistinctRandom.h"
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
@@ -359,14 +360,5 @@ void HeroPattern::EffectMakeAndRemove(float time, const std::string& name, GameO
 }
 
 std::vector<int> HeroPattern::GetRandomInt(int count, int min, int max) {
-    std::vector<int> pool;
-    for (int v = min; v <= max; ++v) pool.push_back(v);
-    count = std::clamp(count, 0, static_cast<int>(pool.size()));
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i) {
-        int pick = world().random().range(0, static_cast<int>(pool.size()));
-        out.push_back(pool[pick]);
-        pool.erase(pool.begin() + pick);
-    }
-    return out;
+    return DistinctRandomInts(world().random(), count, min, max);
 }

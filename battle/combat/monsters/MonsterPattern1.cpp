@@ -33,6 +33,10 @@ void MonsterPattern1::awake() {
     bindMethod("Attack_Skill", [this] { Attack_Skill(); });
     bindMethod("Attack_Skill_End", [this] { Attack_Skill_End(); });
     bindMethod("Attack_Skill_End_Wolf", [this] { Attack_Skill_End_Wolf(); });
+    bindMethod("Boss11_Skill", [this] { Boss11_Skill(); });
+    bindMethod("WorldBoss_Skill", [this] { WorldBoss_Skill(); });
+    bindMethod("Boss12Skill", [this] { Boss12Skill(); });
+    bindMethod("Attack_Skill_WordBoss2_Start", [this] { Attack_Skill_WordBoss2_Start(); });
 }
 
 void MonsterPattern1::start() {
@@ -51,6 +55,13 @@ void MonsterPattern1::BehaviourStart() {
     MonsterState = MS::eWalk;
     MoveRotation = 180;
     BossSkillCount = {0, 0, 0};
+    // The rest of the skill state goes too: a re-used boss must not inherit a window or a count
+    // of its last life.
+    SkillNumber = 0;
+    JumpSkillDoubleCheck = false;
+    Boss5SkillDamageTNum = 0;
+    WorldBoss2_BolckNum = 0;
+    Boss13SkillCheck = false;
     engine::World& w = world();
     auto& layers = w.service<engine::Physics>().layers();
     Tower_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Tower")));

@@ -5,6 +5,7 @@
 // backwards while knocked back. What moves and turns is the root.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -67,16 +68,65 @@ public:
     engine::Routine MonsterAttack_Idle(float time, MonsterInfo* monsterObj);
     engine::Routine MonsterAttackSpeedCheck(float time, MonsterInfo* monsterObj);
 
-    // Boss skills: the scheduler runs every frame before the state step, and the skill clips'
-    // events call in (battle/combat/monsters/MonsterPatternSkills.cpp).
+    // ---- boss skill scheduling (battle/combat/monsters/skills/SkillSchedule.cpp) ----
+    // The scheduler runs every frame before the state step; the skill clips' events call in.
     void SkillAttackUpdate();
+    void MonsterAttackAction_Skill(MonsterInfo* monsterObj, int attacknum, int monsterState, float idle_delayTime,
+                                   float delayTime);
     void Attack_Skill();
     void Attack_Skill_End();
     void Attack_Skill_End_Wolf();
+    void BodyAttack_End_Fail_Code(int num, float time2);
+    engine::Routine SkillEndFail(float time);
+    engine::Routine SoundDelay(float time, int type);
+    std::vector<int> GetRandomInt(int count, int min, int max);
+    void SkillObject(float time, const std::string& weaponName, engine::Vector3 position);
+    // Each jump's number: a watchdog ends only the jump it was started with.
+    int JumpSerial = 0;
+
+    // ---- skills of the epic monsters and bosses 1 to 8 (battle/combat/monsters/skills) ----
+    void SkillMake_Monster280(int num);
+    void SkillMake_Monster290(int num);
+    void SkillMake_Boss1(int num);
+    void SkillMake_Boss2(int num);
+    void SkillMake_Boss3(int num);
+    void SkillMake_Boss4(int num);
+    void SkillMake_Boss5(int num);
+    void SkillMake_Boss6(int num);
+    void SkillMake_Boss7(int num);
+    void SkillMake_Boss8(int num);
+    void SummonCode(int monsterNum, float posMoveX, float posMoveZ);
+    // Shared steps: a tile seal of `tries` draws, a stone rain (stun or silence) on `count` tiles,
+    // one castle pulse, and the level of a boss's summons.
+    void SealHeroTile(int tries);
+    void StoneRain(int count, bool silence);
+    void CastlePulse();
+    int SummonLevel() const;
+    void Devour();
+
+    // ---- skills of bosses 9 to 16 and the world bosses; empty until their feature lands
+    // (battle/combat/monsters/skills/BossSkillsPending.cpp) ----
+    void SkillMake_Boss9(int num);
+    void SkillMake_Boss10(int num);
+    void SkillMake_Boss11(int num);
+    void SkillMake_Boss12(int num);
+    void SkillMake_Boss13(int num);
+    void SkillMake_Boss14(int num);
+    void SkillMake_Boss15(int num);
+    void Boss16_Skill();
+    void SkillMake_WorldBoss1(int num);
+    void SkillMake_WorldBoss2(int num);
+    // Animation events of those bosses' clips.
+    void Boss11_Skill();
+    void WorldBoss_Skill();
+    void Boss12Skill();
+    void Attack_Skill_WordBoss2_Start();
 
     engine::Animator* ModelAnimator() const;
     void SetAnimatorState(int value);
 
 private:
     bool BuiltOnce = false;
+    void ChargeAndJumpUpdate();
+    void JumpStart();
 };

@@ -1,7 +1,13 @@
 #include "battle/combat/monsters/MonsterTemplates.h"
 
+#include <map>
 #include <string>
 
+#include "battle/combat/effects/boss/BossEffectTemplates.h"
+#include "battle/combat/effects/boss/MonsterRootWatchers.h"
+#include "battle/combat/monsters/MonsterCatalogue.h"
+#include "battle/combat/monsters/MonsterSkillClips.h"
+#include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/ui/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -54,7 +60,7 @@ std::unique_ptr<GameObject> BuildMonster(engine::World& world, int n) {
     col->setCenter({0, 0.1f, 0});
 
     auto model = GameObject::createDetached(world, "Model");
-    model->addComponent<engine::Animator>(MonsterAnimatorController());
+    model->addComponent<engine::Animator>(MonsterAnimatorController(n));
     auto body = GameObject::createDetached(world, "Body");
     body->setLocalEulerAngles({90, 0, 0});
     float size = boss ? 0.7f : 0.4f;
@@ -76,6 +82,9 @@ std::unique_ptr<GameObject> BuildMonster(engine::World& world, int n) {
         hidden("MonsterSkillEffect10_1");
     }
     if (n == 22) hidden("MonsterSkillEffect_Unstoppable");
+    // Boss 9's shield watcher and the world boss's timed unstoppable state.
+    if (n == 19) root->addComponent<MonsterRoot19Sc>();
+    if (n == 22) root->addComponent<MonsterRoot_Unstoppable>();
     if (n == 23) hidden("RangeNotice");
     return root;
 }
@@ -111,24 +120,56 @@ std::unique_ptr<GameObject> BuildHpBar(engine::World& world) {
 
 }  // namespace
 
-std::shared_ptr<const engine::AnimatorController> MonsterAnimatorController() {
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->name = "MonsterController";
-        c->addInt("MonsterState", 1).addFloat("AttackSpeed", 1).addFloat("WalkSpeed", 1).addFloat("IdleSpeed", 1);
-        c->addState(State("Idle", 1, true, {}, "IdleSpeed"));
-        c->addState(State("Walk", 1, true, {}, "WalkSpeed"));
-        // Skill clips: the effect at the hit frame, then the end of a multi-stage skill.
-        c->addState(State("Skill1", 1, false, {{0.5f, "Attack_Skill"}, {1, "Attack_Skill_End"}}, "AttackSpeed"));
-        c->addState(State("Skill2", 1, false, {{0.5f, "Attack_Skill"}, {1, "Attack_Skill_End_Wolf"}}, "AttackSpeed"));
-        c->addState(State("Attack", 0.833f, false, {}, "AttackSpeed"));
-        c->defaultState = "Walk";
-        c->addTransition(To("Idle", 0)).addTransition(To("Walk", 1)).addTransition(To("Skill1", 3));
-        c->addTransition(To("Skill2", 4)).addTransition(To("Attack", 5));
-        c->finish();
-        return std::shared_ptr<const engine::AnimatorController>(c);
-    }();
-    return controller;
+namespace {
+
+// The type a template number belongs to; 0 for the templates no catalogue type uses.
+int TypeOfTemplate(int n) {
+    for (const MonsterKind& k : MonsterCatalogue())
+        if (GameScene::MonsterIDMat(k.type) == n) return k.type;
+    return 0;
+}
+
+// Idle, walk and attack, and for a type with skills the clips its casts play. Each state is
+// reached by its "MonsterState" value from wherever the model is.
+std::shared_ptr<const engine::AnimatorController> BuildController(int type) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "MonsterController" + std::to_string(type);
+    c->addInt("MonsterState", 1).addFloat("AttackSpeed", 1).addFloat("WalkSpeed", 1).addFloat("IdleSpeed", 1);
+    c->addState(State("Idle", 1, true, {}, "IdleSpeed"));
+    c->addState(State("Walk", 1, true, {}, "WalkSpeed"));
+    const MonsterKind* kind = FindMonsterKind(type);
+    float attackLength = kind ? kind->attackAniLength : 0.833f;
+    std::vector<engine::AnimationEvent> attackEvents;
+    const MonsterSkillClipSet* clips = FindMonsterSkillClips(type);
+    c->addTransition(To("Idle", 0)).addTransition(To("Walk", 1));
+    if (clips)
+        for (const MonsterSkillClip& clip : clips->clips) {
+            std::vector<engine::AnimationEvent> events;
+            for (const auto& e : clip.events) events.push_back({e.time, e.method});
+            if (clip.state == 5) {
+                // The castle attack's clip doubles as this type's skill clip.
+                attackLength = clip.length;
+                attackEvents = std::move(events);
+                continue;
+            }
+            const std::string name = "Skill" + std::to_string(clip.state);
+            c->addState(State(name, clip.length, false, std::move(events), "AttackSpeed"));
+            c->addTransition(To(name, clip.state));
+        }
+    c->addState(State("Attack", attackLength, false, std::move(attackEvents), "AttackSpeed"));
+    c->addTransition(To("Attack", 5));
+    c->defaultState = "Walk";
+    c->finish();
+    return std::shared_ptr<const engine::AnimatorController>(c);
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> MonsterAnimatorController(int templateNumber) {
+    static std::map<int, std::shared_ptr<const engine::AnimatorController>> made;
+    auto& slot = made[templateNumber];
+    if (!slot) slot = BuildController(TypeOfTemplate(templateNumber));
+    return slot;
 }
 
 void RegisterMonsterTemplates() {
@@ -137,4 +178,5 @@ void RegisterMonsterTemplates() {
                                             [n](engine::World& w) { return BuildMonster(w, n); });
     engine::Resources::registerTemplate("2Monster/EffectRoot", BuildEffectRoot);
     engine::Resources::registerTemplate("2Monster/MonsterHpMpbarRoot", BuildHpBar);
+    RegisterBossEffectTemplates();
 }

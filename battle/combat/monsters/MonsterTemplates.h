@@ -10,5 +10,6 @@ struct AnimatorController;
 }
 
 void RegisterMonsterTemplates();
-// The animator data every monster model shares.
-std::shared_ptr<const engine::AnimatorController> MonsterAnimatorController();
+// The animator data of a monster template: idle, walk and attack, and the skill clips of the
+// type that uses the template (data/2Monster/MonsterSkillClips.json).
+std::shared_ptr<const engine::AnimatorController> MonsterAnimatorController(int templateNumber);

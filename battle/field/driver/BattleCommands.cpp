@@ -1,7 +1,11 @@
 #include "battle/field/driver/BattleCommands.h"
 
+#include <limits>
+#include <map>
+
 #include "core/Singleton.h"
 #include "core/singleton/StageKind.h"
+#include "core/driver/CoreCommands.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/scene/World.h"
 
@@ -23,35 +27,51 @@ public:
 
 bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string& e) {
     if (a.empty()) return e = kUsage, false;
-    auto number = [&](size_t i, int fallback) { return i < a.size() ? std::stoi(a[i]) : fallback; };
-    ClearStageKind(s);  // a refused command leaves no kind behind
+    // How many numbers each kind takes after its name.
+    static const std::map<std::string, size_t> kArgCount = {{"normal", 2},     {"ranking", 0},    {"competition", 2},
+                                                            {"worldboss", 2}, {"damagetest", 0}, {"tower", 1}};
+    auto kindIt = kArgCount.find(a[0]);
+    if (kindIt == kArgCount.end()) return e = "unknown battle kind '" + a[0] + "'; " + kUsage, false;
+    if (a.size() > kindIt->second + 1) return e = "too many words for 'battle " + a[0] + "'; " + kUsage, false;
+    // Every number must be a whole number as written ("1abc" is not 1); a missing one takes its
+    // default.
+    std::vector<int> numbers;
+    for (size_t i = 1; i < a.size(); ++i) {
+        auto n = engine::parseWholeNumber(a[i]);
+        if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+            return e = "'" + a[i] + "' is not a whole number; " + kUsage, false;
+        numbers.push_back(static_cast<int>(*n));
+    }
+    auto number = [&](size_t i, int fallback) { return i - 1 < numbers.size() ? numbers[i - 1] : fallback; };
     const std::string& kind = a[0];
+    // A refused command leaves the flags and selections as they were.
+    const int first = number(1, kind == "worldboss" ? 0 : 1), second = number(2, 1);
+    if (kind == "normal" && (first < 1 || first > 9 || second < 1 || second > 30))
+        return e = "a normal stage is TITLE 1..9 and STAGE 1..30", false;
+    if (kind == "competition" && (first < 1 || first > 5 || second < 1 || second > 3))
+        return e = "a competition stage is CHAPTER 1..5 and STAGE 1..3", false;
+    if (kind == "tower" && first < 1) return e = "a tower floor is 1 or more", false;
+
     if (kind == "normal") {
-        int title = number(1, 1), stage = number(2, 1);
-        if (title < 1 || title > 9 || stage < 1 || stage > 30) return e = "a normal stage is TITLE 1..9 and STAGE 1..30", false;
         SelectStageKind(s, StageKind::Basic);
-        s.TitleStageSelect = title;
-        s.StageSelect = stage;
+        s.TitleStageSelect = first;
+        s.StageSelect = second;
     } else if (kind == "ranking") {
         SelectStageKind(s, StageKind::Ranking);
     } else if (kind == "competition") {
         // Competition stage k of a chapter is held as StageSelect = -k.
-        int chapter = number(1, 1), stage = number(2, 1);
-        if (chapter < 1 || chapter > 5 || stage < 1 || stage > 3) return e = "a competition stage is CHAPTER 1..5 and STAGE 1..3", false;
         SelectStageKind(s, StageKind::Fight);
-        s.TitleStageSelect = chapter;
-        s.StageSelect = -stage;
+        s.TitleStageSelect = first;
+        s.StageSelect = -second;
     } else if (kind == "worldboss") {
         SelectStageKind(s, StageKind::WorldBoss);
-        s.SelectWorldBoss_Type = number(1, 0);
-        s.SelectWorldBoss_Lv = number(2, 1);
+        s.SelectWorldBoss_Type = first;
+        s.SelectWorldBoss_Lv = second;
     } else if (kind == "damagetest") {
         SelectStageKind(s, StageKind::DamageCheck);
-    } else if (kind == "tower") {
-        SelectStageKind(s, StageKind::Special);
-        s.M_TowerStageCount = number(1, 1);
     } else {
-        return e = kUsage, false;
+        SelectStageKind(s, StageKind::Special);
+        s.M_TowerStageCount = first;
     }
     return true;
 }
@@ -60,12 +80,7 @@ void AddBattleDriverCommands(engine::ScriptRunner& runner) {
     runner.addCommand("battle", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
         if (a.empty()) return e = kUsage, false;
         // A run starts in the first scene, which makes the global manager.
-        if (!Singleton::instance) {
-            if (!r.world().hasScene("LoginScene")) return e = "there is no LoginScene to make the manager", false;
-            r.world().loadScene("LoginScene");
-            r.stepFrames(1);
-        }
-        if (!Singleton::instance) return e = "the global manager did not start", false;
+        if (!EnsureGlobalManager(r, e)) return false;
         if (!PrepareBattle(*Singleton::instance, a, e)) return false;
         r.world().loadScene("GameScene");
         r.stepFrames(2);  // the load, then the battle's start

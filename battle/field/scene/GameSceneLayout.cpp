@@ -6,6 +6,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
+#include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -131,14 +132,6 @@ void BuildPanels(GameObject* canvas2) {
     ui::MakeButton(detail, "HeroDetailCloseButton", {260, 360}, {70, 70}, kButton, "X");
     detail->setActive(false);
 
-    GameObject* notice = ui::MakeFullRect(canvas2, "NoticeRoot");
-    GameObject* popup = ui::MakeImage(notice, "NoticePopup", {0, 0}, {600, 360}, kPanel)->gameObject();
-    ui::MakeText(popup, "NoticeText", {0, 40}, {560, 200}, "", 28);
-    ui::MakeButton(popup, "OkButton", {0, -120}, {200, 80}, kButton, "OK");
-    popup->setActive(false);
-    GameObject* simple = ui::MakeImage(notice, "NoticeSimple", {0, 300}, {600, 90}, kPanel)->gameObject();
-    ui::MakeText(simple, "NoticeText", {0, 0}, {580, 80}, "", 26);
-    simple->setActive(false);
 }
 
 }  // namespace
@@ -156,6 +149,7 @@ void RegisterGameScene(engine::World& world) {
         GameObject* canvas2 = ui::MakeCanvas(w, "Canvas2", 10);
         BuildPanels(canvas2);
         BuildCastleObjects(w, canvas, canvas2);
+        NoticeRootMake(w);  // the notices every scene carries
         // The controller goes last, so every object it looks up already exists.
         w.createObject(battle_names::Script)->addComponent<GameScene>();
     });

@@ -6,6 +6,7 @@
 
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/FollowScreen.h"
@@ -50,6 +51,12 @@ engine::Routine GameScene::StageStartTime(float time) {
 void GameScene::WaveStartButtonTouch() {
     ButtonSound();
     if (GameOverCheck || StageEndCheck) return;
+    // A normal stage whose row gave no waves would be won by its first, empty wave: it never
+    // starts one.
+    if (S().BasicStageCheck && WaveNumberAll <= 0) {
+        engine::logError("stage", "웨이브가 없는 스테이지는 시작하지 않음");
+        return;
+    }
     StageFCheck = true;
     if (WaveStartButton) WaveStartButton->setActive(false);
     if (GameObject* hint = TouchHint(WaveStartTouchImage)) hint->setActive(false);

@@ -115,6 +115,18 @@ TEST(WaveStart, APressAfterTheBattleIsDecidedChangesNothing) {
     }
 }
 
+TEST(WaveStart, ANormalStageWithoutWavesNeverStartsOneSoItCannotBeWonForFree) {
+    BattleFixture f;
+    GameScene* g = f.enterNormal();
+    g->StageDataCode({}, 0);  // a row the table does not have
+    ASSERT_EQ(g->WaveNumberAll, 0);
+    g->WaveStartButtonTouch();
+    f.w.frames(120);
+    EXPECT_EQ(g->WaveNumber, 0);
+    EXPECT_FALSE(g->StageFCheck);
+    EXPECT_FALSE(g->StageEndCheck);
+}
+
 TEST(WaveBanner, LastWaveReadsFinalWaveAndBossStagesAddTheBossBanner) {
     struct Case {
         const char* what;

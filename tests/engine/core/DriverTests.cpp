@@ -70,3 +70,17 @@ TEST(HeadlessDriver, TheGameRunsTheDemoScript) {
                   "scene DemoScene\ntap DemoButton\nseconds 0.5\nexpect DemoTarget active == true\n", true),
               1);
 }
+
+TEST(HeadlessDriver, FramesAndSecondsTakeFiniteBoundedNumbers) {
+    TestWorld w;
+    std::string out, err;
+    for (const char* line : {"frames -1", "frames 1.5", "frames abc", "frames 1e3", "frames 99999999999",
+                             "seconds -0.5", "seconds nan", "seconds inf", "seconds 1e9", "seconds 2s", "seed -3",
+                             "touch 1 y"}) {
+        EXPECT_EQ(runScript(*w, std::string(line) + "\n", out, err), 1) << line;
+        EXPECT_NE(err.find("test:1:"), std::string::npos) << line << ": " << err;
+    }
+    const uint64_t before = w->time().frameCount;
+    EXPECT_EQ(runScript(*w, "frames 0\nframes +3\nseconds 0\nseconds 0.05\n", out, err), 0) << err;
+    EXPECT_EQ(w->time().frameCount - before, 6u);
+}

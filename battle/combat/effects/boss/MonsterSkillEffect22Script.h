@@ -1,0 +1,23 @@
+#pragma once
+// A boss's shot at the castle: it flies there at a steady pace and hits it once, for its damage,
+// as the shooting monster's attack; then it goes back to the pool.
+
+#include "engine/core/Object.h"
+#include "engine/scene/Behaviour.h"
+
+class GameScene;
+
+namespace engine {
+class GameObject;
+}
+
+class MonsterSkillEffect22Script : public engine::Behaviour {
+public:
+    engine::Weak<engine::GameObject> Target;   // the castle
+    GameScene* GameSceneObject = nullptr;
+    engine::Weak<engine::GameObject> Monster;  // the shooter's model object
+    bool Check = false;                        // the hit has been dealt
+    int Damage = 0;
+
+    void update() override;
+};
