@@ -348,6 +348,11 @@ public:
     // The normal stages' wave table, checked whole (the battle reads its own row of it).
     bool StageDataCheck();
 
+    // ---- funnel log (core/singleton/FunnelLog.cpp) ---------------------------------------------
+    // Reports step `stage` of the first-time funnel to the server's game log, once per step; the
+    // item, quest and funnel bookkeeping fills it.
+    void InsertLogTutorialComplete(int stage);
+
     // ---- built-in tables (core/singleton/BuiltInTables.cpp) ------------------------------------
     void ItemCodeMake();
     void StageRewardMake();

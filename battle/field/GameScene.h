@@ -79,6 +79,9 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
+    void Stage_WorldBoss_0_1();
+    void Stage_WorldBoss_1_1();
     // The global manager; the battle cannot run without one.
     Singleton& S() const;
     // The scene's fade-in and the shared notice popup, through the manager.
@@ -407,6 +410,51 @@ private:
     void HeroMoveChargeSpend();
 
 public:
+    // ---- merging (battle/field/merge) --------------------------------------------------------
+    // The merge of the hero held on tile s into its equal on tile r (the release asks for it).
+    void HeroMergeAction(int s, int r);
+    // The merge flash of HeroList[index] by its grade, back in the pool after 3 s.
+    void MergeEffectMake(int index);
+    // Shows the standing hint on every hero that has a partner to merge with.
+    void HeroMergeViewCode();
+
+    // ---- stat levels and class upgrades (battle/field/upgrades) ------------------------------
+    // Both start at level 0 every battle and are never saved; the hero stat computation reads
+    // StatDataList and ClassUpgradeDataList. StatDataListLevel holds the levels already applied.
+    engine::Color StatValueColorBase{1, 1, 1, 1};    // a row's value once applied
+    engine::Color StatValueColorChange{0, 1, 0, 1};  // a row's value still pending
+    int StatInitValue = 100, Stat_UpValue = 100;     // a stat level costs 100 + 100 x level
+    float UpgradeValue = 0.35f;                      // attack per class level
+    int UpgradePrice = 100, UpgradePrice_UpValue = 100;
+    engine::GameObject* StatContent = nullptr;       // the stat cells, child k for row k
+    engine::GameObject* LevelStatButton = nullptr;
+    engine::GameObject* UpgradeContent = nullptr;    // the class cells, child k for row k
+    engine::GameObject* UpgradeButton = nullptr;
+    // The kill counter: thresholds after 10 kills, then 15 more, 20 more, ...
+    int StatLevel = 0, StatExp = 0, MaxStatExp = 10, FirstStatExp = 10, ExpLvInc = 5;
+
+    void LevelStatPointMake();
+    void UpgradeMake();
+    void LevelStatButtonTouch();
+    void UpgradeButtonTouch();
+    void LevelStatBackXButtonTouch();
+    void UpgradeBackXButtonTouch();
+    // Buys one level of stat row `num`; `button` is the row's cell, `statNumText` its value text.
+    void LevelUpButtonTouch(int num, engine::GameObject* button, engine::Text* statNumText);
+    // Buys one level of class row `num`; `cell` is the row's cell.
+    void UpButtonTouch(int num, engine::GameObject* cell);
+    void LevelStatPointReset(int num, engine::GameObject* button, engine::Text* statNumText);
+    void LevelStatOKButtonTouch();
+    void RemainStatView();
+    void StatTextSetting();
+    // The kill counter; the hits call it with 1 for every monster killed.
+    void ExpGet(int num);
+    int StatPrice(int row) const;        // the next level of stat row `row`
+    int UpgradeRowPrice(int row) const;  // the next level of class row `row`
+    // The two panels' frames and their cells' parents, when the scene brings none.
+    void UpgradePanelsMake();
+    static engine::GameObject* PanelContent(engine::GameObject* root);
+
     // ---- battle sound cues (battle/field/sound) -----------------------------------------------
     void ChangeBattleMusic();
     void ButtonSound();
@@ -527,7 +575,7 @@ public:
     // damage numbers
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);
-    static std::string DamageSimbolChange(double num);
+    static std::string DamageSimbolChange(float num);
 
 private:
     // One hit on its way through Collision_Monster; its steps, in order, work on it.
@@ -581,22 +629,20 @@ public:
     void ArtifactMake();
     void HeroDamageViewMake();
     void TutorialMake();
-    void LevelStatPointMake();
-    void UpgradeMake();
     void DetailViewMake();
     void StageEndMake();
     void PollServer();
-    // merging, tutorial, damage list and artifacts, called by the heroes
-    void HeroMergeViewCode();
+    // tutorial, damage list, detail panel and artifacts, called by the heroes
     // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
     void HeroGradeColorSetting(HeroInfo* hero);
-    // The merge of the hero held on tile s into its equal on tile r.
-    void HeroMergeAction(int s, int r);
     void TutorialNext(int num);
     void TutorialHeroMove();
+    void HeroDamageViewMerge(HeroInfo* hero);
     void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
     void HeroDamageViewDel(HeroInfo* hero);
     void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
+    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
+    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
     void DamageButtonViewReset();
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
     void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
@@ -619,7 +665,6 @@ public:
     void ItemMoveAction(engine::GameObject* item);
     void BagAniAction();
     void ItemGetMake(int itemId);
-    void ExpGet(int exp);
     // The skill rule of the attacker's hero number on a skill hit; false ends the hit there.
     bool HeroSkillHitRule(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster,
                           MonsterInfo* info, float& damage, bool dotSkillCheck);

@@ -1,8 +1,8 @@
 // Every step of the battle whose feature is not built yet, in one place. Each keeps its call in
 // the start order, the per-frame step, the hits or the heroes' code, so the order stays the same
 // as features arrive; a feature that builds one moves it out of here into its own folder (and its
-// declaration into that folder's section of GameScene.h). Most do nothing; a few stand in with
-// the least a player needs (the held hero goes home).
+// declaration into that folder's section of GameScene.h). Each does nothing, or hands back the
+// value it was given.
 
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
@@ -15,26 +15,20 @@
 void GameScene::ArtifactMake() {}
 void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
-void GameScene::LevelStatPointMake() {}
-void GameScene::UpgradeMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
 void GameScene::PollServer() {}
 
-// ---- merging, tutorial, damage list and artifacts, called by the heroes
+// ---- tutorial, damage list, detail panel and artifacts, called by the heroes
 
-void GameScene::HeroMergeViewCode() {}
 void GameScene::HeroGradeColorSetting(HeroInfo*) {}
-void GameScene::HeroMergeAction(int s, int) {
-    // Until merging arrives the held hero goes back to its tile.
-    int i = HeroListNumber(s);
-    if (i < static_cast<int>(HeroList.size()) && HeroList[i]) HeroList[i]->gameObject()->setPosition(GroundPoint[s]);
-}
 void GameScene::TutorialNext(int) {}
 void GameScene::TutorialHeroMove() {}
+void GameScene::HeroDamageViewMerge(HeroInfo*) {}
 void GameScene::HeroDamageViewSetting(int, HeroInfo*) {}
 void GameScene::HeroDamageViewDel(HeroInfo*) {}
 void GameScene::AllDetailInfoReset(HeroInfo*, int) {}
+void GameScene::AllDetailInfoReset_Base(const CharacterInfoData&, int) {}
 void GameScene::DamageButtonViewReset() {}
 void GameScene::ArtifactApply_HeroRotationWeapon(HeroInfo*) {}
 void GameScene::ArtifactApply_MpGet_SkillUseAfter(HeroInfo*, int) {}
@@ -51,8 +45,8 @@ void GameScene::ArtifactApply_TowerHpZeroDefense() {}
 void GameScene::ArtifactApply_TowerGethit_Knockback(engine::GameObject*) {}
 void GameScene::ArtifactApply_Tower10_AddStat() {}
 
-// ---- artifacts, items, experience and the per-hero skill rules, called by the hits (each
-// keeps the damage as it is)
+// ---- artifacts, items and the per-hero skill rules, called by the hits (each keeps the damage
+// as it is)
 
 float GameScene::ArtifactApply_Damage(HeroInfo*, float damage, engine::GameObject*) { return damage; }
 void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, bool) {}
@@ -62,7 +56,6 @@ void GameScene::ArtifactSelectPopup() {}
 void GameScene::ItemMoveAction(engine::GameObject*) {}
 void GameScene::BagAniAction() {}
 void GameScene::ItemGetMake(int) {}
-void GameScene::ExpGet(int) {}
 
 // A hero without a rule leaves the hit as it is.
 bool GameScene::HeroSkillHitRule(engine::GameObject*, HeroInfo*, engine::GameObject*, MonsterInfo*, float&, bool) {

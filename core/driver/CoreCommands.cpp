@@ -37,4 +37,12 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
         r.out() << *v << '\n';
         return true;
     });
+    runner.addCommand("fade", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "0" && a[1] != "1"))
+            return e = "usage: fade NAME [0|1]", false;
+        if (!r.world().hasScene(a[0])) return e = "there is no scene named '" + a[0] + "'", false;
+        if (!EnsureGlobalManager(r, e)) return false;
+        Singleton::instance->SceneFadeMake(a[0], a.size() == 2 && a[1] == "1");
+        return true;
+    });
 }

@@ -2,7 +2,9 @@
 // Driver commands on the global manager's saved fields:
 //   set KEY VALUE   changes a saved field in memory (VALUE is the rest of the line)
 //   get KEY         prints its value
-// Both load "LoginScene" first when there is no manager yet.
+//   fade NAME [0|1] the scene change every screen uses: fade to black, then NAME at once (0, the
+//                   default) or through "LoadingScene" (1)
+// All three load "LoginScene" first when there is no manager yet.
 
 #include <string>
 

@@ -5,12 +5,14 @@
 #include "core/scenes/LoadingScene.h"
 #include "core/scenes/SceneFadeTemplate.h"
 #include "core/Singleton.h"
+#include "core/ui/ScreenBehaviours.h"
 #include "engine/scene/World.h"
 
 void RegisterCoreTemplates() {
     RegisterNoticeTemplates();
     RegisterSceneFadeTemplate();
     RegisterReviewRequestPopup();
+    RegisterScreenBehaviours();
 }
 
 void RegisterCoreScenes(engine::World& world) {

@@ -67,7 +67,8 @@ def read_sections(header_text, cls):
 
 def find_definitions(root, cls):
     """[(relative path, line number, method name)] of the class's out-of-line definitions."""
-    pattern = re.compile(r"^[^\s/#].*?(?<![\w:])%s::(~?[A-Za-z_]\w*)\s*\(" % re.escape(cls))
+    # A definition starts its line: an optional return type (words, ::, <>, *, &), then Class::name(.
+    pattern = re.compile(r"^(?:[\w:<>,*&]+[\s*&]+)*(?<![\w:])%s::(~?[A-Za-z_]\w*)\s*\(" % re.escape(cls))
     out = []
     for d in SOURCE_DIRS:
         base = os.path.join(root, d)
@@ -155,7 +156,8 @@ public:
 """
     files = {
         "battle/field/GameScene.h": header,
-        "battle/field/frame/Frame.cpp": "void GameScene::start() {\n    GameScene::Later();\n}\n",
+        "battle/field/frame/Frame.cpp": "void GameScene::start() {\n    GameScene::Later();\n}\n"
+                                        "GameScene* Find() { return GameScene::Of(); }\n",
         "battle/field/heroes/Buy.cpp": "void GameScene::HeroBuy(int) {}\n",
         "battle/combat/heroes/Help.cpp": "void GameScene::HeroHelper() {}\n",
         "battle/field/PendingSteps.cpp": "void GameScene::Later() {}\n",

@@ -28,14 +28,16 @@ constexpr int kSoundBlock = 85;
 
 }  // namespace
 
-std::string GameScene::DamageSimbolChange(double num) {
+std::string GameScene::DamageSimbolChange(float num) {
     using engine::text::formatGeneral;
-    if (num >= 1000000) engine::logDebug("battle", "큰 데미지: ", num);
-    if (num < 1000000) return formatGeneral(static_cast<float>(num));
-    if (num < 10000000) return formatGeneral(static_cast<float>(std::floor(num / 100000)) * 0.1f) + "M";
-    if (num < 1000000000000.0) return formatGeneral(static_cast<float>(std::floor(num / 1000000))) + "M";
-    if (num < 10000000000000.0) return formatGeneral(static_cast<float>(std::floor(num / 100000000000.0)) * 0.1f) + "T";
-    return formatGeneral(static_cast<float>(std::floor(num / 1000000000000.0))) + "T";
+    // Compared and divided in single precision, like the float it shows: 2.5e12 as a float lies
+    // just below 2.5e12 and still reads 2.5T.
+    if (num >= 1000000.0f) engine::logDebug("battle", "큰 데미지: ", num);
+    if (num < 1000000.0f) return formatGeneral(num);
+    if (num < 10000000.0f) return formatGeneral(std::floor(num / 100000.0f) * 0.1f) + "M";
+    if (num < 1000000000000.0f) return formatGeneral(std::floor(num / 1000000.0f)) + "M";
+    if (num < 10000000000000.0f) return formatGeneral(std::floor(num / 100000000000.0f) * 0.1f) + "T";
+    return formatGeneral(std::floor(num / 1000000000000.0f)) + "T";
 }
 
 void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCheck, bool castleCheck,

@@ -175,6 +175,15 @@ void RegisterHeroTemplates() {
     engine::Resources::registerTemplate("1Character/HeroEffect/MergeViewEffect", [](engine::World& w) {
         return BuildEffect(w, "MergeViewEffect", Color(1, 0.8f, 0.2f, 0.8f), 0.7f, 1.0f);
     });
+    // The merge flashes grow with the grade they announce.
+    const Color mergeColors[3] = {Color(1, 0.95f, 0.5f, 0.85f), Color(1, 0.6f, 0.2f, 0.85f), Color(1, 0.25f, 0.25f, 0.9f)};
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name = "HeroMergeEffect" + std::to_string(k);
+        const Color color = mergeColors[k - 1];
+        engine::Resources::registerTemplate("1Character/HeroEffect/" + name, [name, color, k](engine::World& w) {
+            return BuildEffect(w, name, color, 0.9f + 0.3f * static_cast<float>(k), 1.0f);
+        });
+    }
     engine::Resources::registerTemplate("1Character/Skill/Effect/SkillUseEffect", [](engine::World& w) {
         return BuildEffect(w, "SkillUseEffect", Color(0.5f, 0.8f, 1, 0.8f), 0.8f, 1.0f);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
@@ -68,6 +69,12 @@ void MonsterPattern1::BehaviourStart() {
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
     GameSceneObject = GameScene::Of(w);
     MonsterObjTranform = gameObject()->parent();
+    // A boss that died under its guard aura or shield keeps it attached; its next life starts
+    // without it.
+    if (MonsterObjTranform)
+        for (const char* left : {"MonsterSkillEffect4", "MonsterSkillEffect9"})
+            while (GameObject* fx = MonsterObjTranform->findChild(left))
+                if (!ReturnToEffectPool(w, fx)) break;
     MonsterObj = MonsterObjTranform ? MonsterObjTranform->getComponent<MonsterInfo>() : nullptr;
     if (!GameSceneObject || !MonsterObj) return;
     GameScene& g = *GameSceneObject;
@@ -86,7 +93,9 @@ void MonsterPattern1::BehaviourStart() {
     int n = sourceCount;
     if (MonsterObj->WorldBossTypeCheck && !tower) n -= 1;
     n = std::max(n, 0);
-    MoveLineMaxCount = n;
+    // The stage path's length, also for a world boss whose own path is one point shorter: heroes
+    // and boss skills measure how far a monster still has to go against it.
+    MoveLineMaxCount = tower ? n : sourceCount;
     MonsterMoveLinePoint.assign(n, Vector3{});
     const Vector3 castle = g.Castle ? g.Castle->position() : Vector3{};
     const float d = MonsterObj->AttackNaviDist;

@@ -147,14 +147,11 @@ void CharacterWeapon::update() {
 
 void CharacterWeapon::Arrive() {
     HeroInfo* hero = CharacterRoot.get();
+    // A target that died on the way (or whose object lives on as another monster) takes no hit,
+    // but the shot still lands where it was aimed: its fields, blasts and bounces happen there.
     GameObject* target = LiveTarget();
-    if (!target) {
-        // The target died (or its object lives on as another monster): no hit, nothing follows.
-        WeaponRemove();
-        return;
-    }
     GameScene* scene = Scene();
-    if (!DamageNoCheck && scene) {
+    if (target && !DamageNoCheck && scene) {
         if (SkillCheck) scene->HeroSkillHit(gameObject(), hero, target, ATK);
         else scene->HeroBasicHit(gameObject(), hero, target, ATK);
     }

@@ -67,7 +67,7 @@ void GameScene::Collision_MonsterAttackDamage(int damage, GameObject* monster) {
     int d = ArtifactApply_TowerGethit_FirstDefense(ArtifactApply_TowerGethit_Defense(damage));
     if (Artifact_DamageAllDefense) d = 0;
     CastleHp -= static_cast<float>(d);
-    // The floating number over the castle comes with the damage numbers.
+    DamageTextMake(Castle, static_cast<float>(d), false, true, 1, false, 0);
     ArtifactApply_TowerGethit_MonsterGetDamage(monster);
     ArtifactApply_TowerHpZeroDefense();
     ArtifactApply_TowerGethit_Knockback(monster);

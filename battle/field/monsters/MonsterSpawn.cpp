@@ -113,10 +113,12 @@ engine::Image* BarImage(GameObject* bar, size_t child) {
     return c ? c->getComponent<engine::Image>() : nullptr;
 }
 
+// `offset` is in screen pixels: the bar stays the same share of the screen above its monster
+// whatever the screen's size.
 void PlaceBar(engine::World& w, GameObject* bar, GameObject* monsterRoot, float offset) {
     if (!bar || !monsterRoot || !bar->parent()) return;
-    if (auto p = engine::worldToWidgetLocal(w, *bar->parent(), monsterRoot->position()))
-        bar->setLocalPosition({p->x, p->y + offset, 0});
+    if (auto p = engine::worldToWidgetLocal(w, *bar->parent(), monsterRoot->position(), {0, offset}))
+        bar->setLocalPosition({p->x, p->y, 0});
 }
 
 }  // namespace

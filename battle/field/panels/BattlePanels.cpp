@@ -1,6 +1,7 @@
 // The battle's interface set-up: start gold and countdowns by stage kind, the speed buttons, the
 // restart button and the bottom tabs.
 
+#include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
@@ -162,18 +163,33 @@ void GameScene::HeroButtonTouch() {
     ButtonSound();
     ChangeBottomUIContent();
     if (HeroBuyRoot && HeroBuyRoot->child(0)) HeroBuyRoot->child(0)->setActive(true);
+    if (HeroSelectBack)
+        for (size_t k = 0; k < static_cast<size_t>(HeroSNumber) && k < HeroSelectBack->childCount(); ++k)
+            if (GameObject* effect = HeroSelectBack->child(k)->findChild("HeroBuyEffect")) effect->setActive(false);
+    // Back on the purchase tab the badges show mana again, not the class marks.
+    UpgradeClassImageView(false);
     HeroButton = world().find("HeroButton");
     BottomSelectButtonColorSetting(HeroButton);
 }
 
-void GameScene::HeroImageButtonTouch(int) {
+void GameScene::HeroImageButtonTouch(int num) {
     ButtonSound();
     if (DetailViewRoot)
         if (GameObject* d = DetailViewRoot->findChild("HeroDetailBack")) d->setActive(true);
+    if (num >= 0 && num < static_cast<int>(HeroBuySelectNumber.size())) {
+        const int slot = HeroBuySelectNumber[static_cast<size_t>(num)];
+        const int id = slot >= 0 && slot < static_cast<int>(HeroSelectNumber.size()) ? HeroSelectNumber[static_cast<size_t>(slot)] : -1;
+        if (id >= 0 && id < static_cast<int>(HeroDataList.size())) AllDetailInfoReset_Base(HeroDataList[static_cast<size_t>(id)], slot);
+    }
+    if (HeroSelectGroundImage) HeroSelectGroundImage->setActive(false);
+    if (HeroDetailViewButton) HeroDetailViewButton->setActive(false);
+    DamageButtonViewReset();
 }
 
 void GameScene::HeroDetailViewButtonTouch() {
     ButtonSound();
     if (DetailViewRoot)
         if (GameObject* d = DetailViewRoot->findChild("HeroDetailBack")) d->setActive(true);
+    if (GroundSelectHeroListNum >= 0 && GroundSelectHeroListNum < static_cast<int>(HeroList.size()))
+        if (HeroInfo* hero = HeroList[static_cast<size_t>(GroundSelectHeroListNum)]) AllDetailInfoReset(hero, hero->HeroNumber);
 }

@@ -5,6 +5,7 @@
 #include "battle/combat/monsters/MonsterTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -91,6 +92,7 @@ void RegisterBattleTemplates() {
     RegisterHeroTemplates();
     RegisterHitTemplates();
     RegisterWeaponTemplates();
+    RegisterUpgradeTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {

@@ -131,6 +131,8 @@ void BuildPanels(GameObject* canvas2) {
     GameObject* detail = ui::MakeImage(detailRoot, "HeroDetailBack", {0, 0}, {620, 800}, kPanel)->gameObject();
     ui::MakeButton(detail, "HeroDetailCloseButton", {260, 360}, {70, 70}, kButton, "X");
     detail->setActive(false);
+    // Opens the detail panel for the selected hero; shown while a hero is selected.
+    ui::MakeButton(detailRoot, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info")->gameObject()->setActive(false);
 
 }
 

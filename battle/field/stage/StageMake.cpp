@@ -72,7 +72,7 @@ void GameScene::StageMake() {
     if (s.BasicStageCheck) {
         title = "STAGE " + std::to_string(t) + "-" + std::to_string(stage);
         background = ChapterBackground(t);
-        // The funnel step of this stage start goes out with the funnel bookkeeping.
+        s.InsertLogTutorialComplete(stage + 30 * t - 21);
     } else if (s.RankingStageCheck) {
         title = "RANK";
         StageString = "Stage_Raning";

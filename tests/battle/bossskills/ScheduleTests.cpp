@@ -249,3 +249,28 @@ TEST(BossSchedule, NoSkillAfterTheStageEndOrForADeadBoss) {
     b.p->Attack_Skill();
     EXPECT_EQ(f.sealedTiles(), 3);
 }
+
+TEST(BossSchedule, WorldBoss2HoldsItsStompLongerAndBlocksEightSecondsLater) {
+    BossField f(30);
+    Boss b = f.spawn(10010);
+    UseLog log(b);
+    float heldFrom = -1, heldFor = -1;
+    bool noticeShown = false;
+    f.run(22, [&](float) {
+        const size_t before = log.skill1.size();
+        log.see(b);
+        if (log.skill1.size() > before) {
+            heldFrom = b.p->Skill_Time;
+            noticeShown = b.root->findChild("RangeNotice")->activeSelf();
+        }
+        if (heldFrom >= 0 && heldFor < 0 && !b.m->CharacterAttackCheck) heldFor = b.p->Skill_Time - heldFrom;
+    });
+    ASSERT_EQ(log.skill1.size(), 1u);
+    EXPECT_NEAR(log.skill1[0], 10, 2 * kFrame);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_NEAR(heldFor, kCycle + 1.5f, 2 * kFrame);
+    ASSERT_EQ(log.skill2.size(), 1u);
+    EXPECT_NEAR(log.skill2[0] - log.skill1[0], 8, 2 * kFrame);
+    EXPECT_TRUE(b.m->BlockAttack);
+    EXPECT_FALSE(b.m->SkillCheck[1]);
+}

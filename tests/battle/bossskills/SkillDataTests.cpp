@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 
+#include "battle/combat/DistinctRandom.h"
 #include "battle/combat/monsters/MonsterCatalogue.h"
 #include "battle/combat/monsters/MonsterSkillClips.h"
 #include "battle/field/BattleFixture.h"
+#include "engine/core/Random.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -132,4 +134,22 @@ TEST(BossSkillDriver, Boss1SealsHeroTilesInACompetitionBattle) {
                                              "seconds 5\n"
                                              "expect MonsterSkillEffect1 active == true\n"),
               0);
+}
+
+TEST(BossSkillData, DistinctDrawsStayInTheirRange) {
+    engine::Random rng(5);
+    std::vector<int> all = DistinctRandomInts(rng, 5, 0, 2);  // the count is cut to the range
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(DistinctRandomInts(rng, 3, 0, -1).empty());  // no tile at all
+    std::set<int> firsts;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<int> two = DistinctRandomInts(rng, 2, 3, 7);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_NE(two[0], two[1]);
+        EXPECT_GE(std::min(two[0], two[1]), 3);
+        EXPECT_LE(std::max(two[0], two[1]), 7);
+        firsts.insert(two[0]);
+    }
+    EXPECT_EQ(firsts.size(), 5u);  // both ends of the range come up
 }

@@ -215,3 +215,16 @@ TEST(BossEffects, SealsOverlapAndEachLiftsTenSecondsAfterItsOwnCall) {
     f.seconds(5);
     EXPECT_EQ(f.active("MonsterSkillEffect1"), 0);
 }
+
+TEST(BossEffects, AReusedBossComesBackWithoutTheAuraOfItsLastLife) {
+    BossField f(30);
+    Boss b = f.spawn(6030);
+    b.p->SkillMake_Boss4(1);
+    ASSERT_NE(b.root->findChild("MonsterSkillEffect4"), nullptr);
+    f.g->MonsterDieMake(b.root, f.g->MonsterHpbarList.back().get(), 0, true);
+    f.seconds(5.1f);  // back in the pool
+    Boss again = f.spawn(6030);
+    ASSERT_EQ(again.root, b.root);
+    EXPECT_EQ(again.root->findChild("MonsterSkillEffect4"), nullptr);
+    EXPECT_FALSE(again.m->ReduceDamage_NormalCheck);
+}

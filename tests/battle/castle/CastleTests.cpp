@@ -101,6 +101,47 @@ TEST(Castle, TheDamageTestCastleNeverLosesHealth) {
     EXPECT_FALSE(g->GameOverCheck);
 }
 
+namespace {
+// The active pooled objects of one name under a parent, in order.
+std::vector<GameObject*> ActiveNamed(GameObject* parent, const std::string& name) {
+    std::vector<GameObject*> out;
+    if (parent)
+        for (auto& c : parent->children())
+            if (c->name() == name && c->activeSelf()) out.push_back(c.get());
+    return out;
+}
+}  // namespace
+
+TEST(Castle, EveryHitShowsItsNumberAndSparkOverTheCastle) {
+    BattleFixture f;
+    GameScene* g = f.enterNormal();
+    g->MonsterMake(10, 0, 0, 0, false, 0);
+    GameObject* model = g->MonsterList.back()->child(0);
+    GameObject* numbers = f.find("DamageTextCanvas");
+    ASSERT_TRUE(ActiveNamed(numbers, "DamageTextRoot").empty());
+
+    g->Collision_MonsterAttackDamage(7, model);
+    auto shown = ActiveNamed(numbers, "DamageTextRoot");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->child(0)->getComponent<engine::Text>()->text(), "7");
+    EXPECT_EQ(ActiveNamed(f.find("EffectPool"), "TowerGetHitEffect").size(), 1u);
+
+    // A hit the castle shrugs off shows the block.
+    g->Artifact_DamageAllDefense = true;
+    g->Collision_MonsterAttackDamage(7, model);
+    EXPECT_FLOAT_EQ(g->CastleHp, 93);
+    shown = ActiveNamed(numbers, "DamageTextRoot");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->child(0)->getComponent<engine::Text>()->text(), "BLOCK");
+
+    // After the fall nothing more is shown.
+    g->Artifact_DamageAllDefense = false;
+    g->Collision_MonsterAttackDamage(100, model);
+    const size_t afterFall = ActiveNamed(numbers, "DamageTextRoot").size();
+    g->Collision_MonsterAttackDamage(5, model);
+    EXPECT_EQ(ActiveNamed(numbers, "DamageTextRoot").size(), afterFall);
+}
+
 TEST(MonsterBehaviour, StopZonesAndKnockBacks) {
     BattleFixture f;
     GameScene* g = f.enterNormal();

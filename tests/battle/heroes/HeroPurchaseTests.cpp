@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/combat/ObjectPool.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "battle/heroes/HeroBattleFixture.h"
+
+using engine::GameObject;
 
 namespace {
 
@@ -176,4 +179,40 @@ TEST(HeroPlacement, SellingPaysThirtyPercentByGradeAndNeedsTheTutorialPlacementD
     EXPECT_EQ(g->GoldPoint, 20 + 120);
     EXPECT_FALSE(g->GroundObject[57]->HeroCheck);
     EXPECT_FALSE(h->gameObject()->activeSelf());
+}
+
+TEST(BattlePanels, ThePurchaseTabAndTheTwoDetailButtons) {
+    HeroBattle b;
+    GameScene* g = b.start({1, 2, 3, 4, 5, 6, 7, 8});
+    HeroInfo* hero = b.buyRandom();
+    ASSERT_NE(hero, nullptr);
+    GameObject* detail = b.find("DetailViewRoot/HeroDetailBack");
+    GameObject* detailButton = b.find("DetailViewRoot/HeroDetailViewButton");
+    ASSERT_NE(detailButton, nullptr);
+    ASSERT_EQ(g->HeroDetailViewButton, detailButton);
+
+    // The purchase tab puts out the cards' glow and turns the badges back to mana bars.
+    for (size_t k = 0; k < 3; ++k) g->HeroSelectBack->child(k)->findChild("HeroBuyEffect")->setActive(true);
+    g->UpgradeClassImageView(true);
+    g->HeroButtonTouch();
+    for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(g->HeroSelectBack->child(k)->findChild("HeroBuyEffect")->activeSelf()) << k;
+    GameObject* badge = g->HeroGradeList.back();
+    EXPECT_TRUE(badge->findChild("MpBar")->activeSelf());
+    EXPECT_FALSE(badge->findChild("ClassBack")->activeSelf());
+    EXPECT_TRUE(g->HeroBuyRoot->child(0)->activeSelf());
+
+    // A card's info button opens the detail and drops the selection and its detail button.
+    g->HeroSelectGroundImage->setActive(true);
+    detailButton->setActive(true);
+    g->HeroImageButtonTouch(1);
+    EXPECT_TRUE(detail->activeSelf());
+    EXPECT_FALSE(g->HeroSelectGroundImage->activeSelf());
+    EXPECT_FALSE(detailButton->activeSelf());
+
+    // The selected hero's detail button is bound and opens the same panel.
+    detail->setActive(false);
+    detailButton->setActive(true);
+    g->GroundSelectHeroListNum = 0;
+    detailButton->getComponent<engine::Button>()->onClick.invoke();
+    EXPECT_TRUE(detail->activeSelf());
 }

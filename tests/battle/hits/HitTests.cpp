@@ -295,11 +295,13 @@ TEST(WaveClear, AWaveWithNothingToSpawnClearsByItself) {
 }
 
 TEST(DamageNumbers, ShortFormsAndRounding) {
+    // Values as the floats the hit routine and the damage meter hold.
     struct Case {
-        double value;
+        float value;
         const char* text;
-    } cases[] = {{150, "150"}, {999999, "999999"}, {1000000, "1M"}, {1234567, "1.2M"},
-                 {12345678, "12M"}, {987654321, "987M"}, {2500000000000.0, "2.5T"}, {12000000000000.0, "12T"}};
+    } cases[] = {{150, "150"},        {999999, "999999"}, {1000000, "1M"},   {1234567, "1.2M"},
+                 {12345678.0f, "12M"},   {987654321.0f, "987M"}, {2.5e12f, "2.5T"}, {1e12f, "1T"},
+                 {1.2e13f, "12T"}};
     for (const Case& c : cases) EXPECT_EQ(GameScene::DamageSimbolChange(c.value), c.text) << c.value;
 }
 

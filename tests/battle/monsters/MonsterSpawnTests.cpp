@@ -3,7 +3,9 @@
 #include "../field/BattleFixture.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 using engine::GameObject;
 
@@ -154,4 +156,47 @@ TEST(MonsterPath, TheLastPointStopsShortOnTheCastleSide) {
     wb.pattern->BehaviourStart();
     ASSERT_EQ(wb.pattern->MonsterMoveLinePoint.size(), 2u);
     EXPECT_NEAR(wb.pattern->MonsterMoveLinePoint[1].x, 1, 1e-6);
+}
+
+// The bar stands the monster's offset times the screen rate above it in screen pixels, on a
+// small screen and on a large one alike.
+TEST(MonsterSpawn, TheHealthBarIsRaisedInScreenPixels) {
+    for (engine::Vector2 screen : {engine::Vector2{540, 960}, engine::Vector2{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(screen.x));
+        BattleFixture f;
+        f.w->device().setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        GameScene* g = f.enterNormal();
+        EXPECT_FLOAT_EQ(g->ScreenRate, screen.y / 720);
+        g->MonsterMake(10, 0, 0, 0, false, 0);
+        f.w.frames(1);
+        g->MonsterHpbarUpdate();  // against where the monster stands now, after its walk
+        GameObject* root = g->MonsterList.back().get();
+        GameObject* bar = g->MonsterHpbarList.back().get();
+        auto* info = root->getComponent<MonsterInfo>();
+        ASSERT_GT(info->MonsterHpbarOffset, 0);
+        const engine::Vector3 monster = engine::Camera::main(*f.w)->worldToScreenPoint(root->position());
+        auto shown = engine::localToScreenPoint(*bar->parent(), {bar->localPosition().x, bar->localPosition().y});
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_NEAR(shown->x, monster.x, 0.5f);
+        EXPECT_NEAR(shown->y - monster.y, info->MonsterHpbarOffset * g->ScreenRate, 0.5f);
+    }
+}
+
+// Heroes and boss skills measure the way left against the stage path's length, which a world
+// boss shares although its own path stops one point short.
+TEST(MonsterPath, EveryMonsterMeasuresAgainstTheStagePathLength) {
+    BattleFixture f;
+    GameScene* g = f.enter([](Singleton& s) {
+        s.WorldBossStageCheck = true;
+        s.SelectWorldBoss_Type = 0;
+        s.SelectWorldBoss_Lv = 1;
+    });
+    for (int num : {10, 10000}) {
+        SCOPED_TRACE(num);
+        Spawned m = Spawn(g, num);
+        f.w.frames(1);
+        ASSERT_NE(m.pattern, nullptr);
+        EXPECT_EQ(m.pattern->MoveLineMaxCount, g->MoveLineCount);
+        EXPECT_EQ(static_cast<int>(m.pattern->MonsterMoveLinePoint.size()), g->MoveLineCount - (num == 10000 ? 1 : 0));
+    }
 }

@@ -188,3 +188,36 @@ TEST(WaveStart, TheButtonPointsAlongTheFirstStepOfThePath) {
             << c.what;
     }
 }
+
+TEST(WaveStart, TheWorldBossShortcutsMakeOneBossWave) {
+    struct Case {
+        void (GameScene::*op)();
+        int boss;
+    };
+    for (Case c : {Case{&GameScene::Stage_WorldBoss_0_1, 10000}, Case{&GameScene::Stage_WorldBoss_1_1, 10010}}) {
+        SCOPED_TRACE(c.boss);
+        BattleFixture f;
+        GameScene* g = f.enterNormal();
+        // Before any wave: only the length changes.
+        (g->*c.op)();
+        EXPECT_EQ(g->WaveNumberAll, 1);
+        EXPECT_EQ(g->WaveNumber, 0);
+        EXPECT_TRUE(g->StagePlan.empty());
+
+        // Once waves have begun, the next wave is the boss alone, and it is the last.
+        g->StageFCheck = true;
+        (g->*c.op)();
+        EXPECT_EQ(g->WaveNumber, 1);
+        ASSERT_EQ(g->StagePlan.size(), 1u);
+        EXPECT_EQ(g->StageCount, 0);
+        EXPECT_FLOAT_EQ(g->StagePlan[0].DelayTime, 1);
+        EXPECT_EQ(g->StagePlan[0].SelectNum, c.boss);
+        EXPECT_EQ(g->StagePlan[0].Count, 1);
+        EXPECT_EQ(f.text("RoundViewBack/#0"), "FINAL WAVE");
+
+        // A later wave gets no boss of its own.
+        (g->*c.op)();
+        EXPECT_EQ(g->WaveNumber, 2);
+        EXPECT_TRUE(g->StagePlan.empty());
+    }
+}

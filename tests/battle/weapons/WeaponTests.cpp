@@ -183,6 +183,52 @@ TEST(CharacterWeapon, HomingShotWhoseTargetDiedReturnsAtItsLastPointWithoutAHit)
     EXPECT_EQ(b.info(other)->Hp, otherFull);
 }
 
+// The shot still lands where it was aimed when its target died on the way: no hit, but the
+// hero's arrival effect happens there (a burning field; hero 3's bounce to the monster beside).
+TEST(CharacterWeapon, AShotWhoseTargetDiedStillRunsItsArrivalEffect) {
+    {
+        WeaponBattle b;
+        b.hero->HeroNumber = 16;
+        b.hero->HeroMergeGrade = 2;
+        b.pool->Register("SkillEffect_16_1", "1Character/Skill/Effect/SkillEffect_16_1");
+        GameObject* m = b.monster({1, 0, 0});
+        GameObject* s = b.shot({-1, 0.1f, 0});
+        hero_links::LoadWeapon(s, *b.hero, m, 50, 5, true, false);
+        const Vector3 aim = m->position() + Vector3{0, b.info(m)->WeaponHpos, 0};
+        b.w.frames(3);
+        b.g->Collision_Monster(nullptr, nullptr, m, 1e12f, false, false, false, false);
+        ASSERT_FALSE(m->activeInHierarchy());
+        b.flyUntilParked(s);
+        EXPECT_TRUE(b.parked(s, "Character7_Weapon"));
+        GameObject* field = nullptr;
+        for (auto& c : b.w->find("EffectPool")->children())
+            if (c->name() == "SkillEffect_16_1" && c->activeSelf()) field = c.get();
+        ASSERT_NE(field, nullptr) << "no burning field where the shot landed";
+        EXPECT_LT(Vector3::distance(field->position(), aim), 0.2f);
+        EXPECT_FLOAT_EQ(field->localScale().x, CharacterWeapon::Hero16FieldScale(2));
+    }
+    {
+        WeaponBattle b;
+        b.hero->HeroNumber = 3;
+        b.hero->HeroMergeGrade = 1;
+        b.pool->Register("Hero3TestShot", "1Character/WeaponEffect/Character3_Weapon");
+        GameObject* first = b.monster({0, 0, 0});
+        GameObject* beside = b.monster({1, 0, 0});
+        const float fullBeside = b.info(beside)->Hp;
+        GameObject* s = b.pool->PopFromPool("Hero3TestShot", b.w->find("EffectPool"));
+        ASSERT_NE(s, nullptr);
+        s->setPosition({-1, 0.1f, 0});
+        s->setActive(true);
+        hero_links::LoadWeapon(s, *b.hero, first, 100, 5, true, true);
+        s->getComponent<CharacterWeapon>()->RemoveCheck_GethitNumber = 3;
+        b.w.frames(3);
+        b.g->Collision_Monster(nullptr, nullptr, first, 1e12f, false, false, false, false);
+        ASSERT_FALSE(first->activeInHierarchy());
+        b.flyUntilParked(s);
+        EXPECT_LT(b.info(beside)->Hp, fullBeside) << "the bounce did not go on to the monster beside";
+    }
+}
+
 TEST(CharacterWeapon, ArrivalGradeTables) {
     struct Row {
         int grade;
