@@ -554,6 +554,9 @@ public:
     std::string TreasureChestItemTemplate = "2Monster/TreasureChest_Item";  // the flying item icon
     engine::GameObject* DamageViewContent = nullptr;  // rows of the hero damage list
     static float HeroElementDamageSetting(const std::string& attack, const std::string& target);
+    // The skill rule of the attacker's hero number on a skill hit; false ends the hit there.
+    bool HeroSkillHitRule(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster,
+                          MonsterInfo* info, float& damage, bool dotSkillCheck);
     void HeroDamageAddReset();
     void WaveClear();
     engine::Routine EmptyWaveClear();  // a wave that spawns nothing clears once its start is through
@@ -572,6 +575,8 @@ public:
     engine::Routine Hero6_SkillGethit(float time, float hero6Skill_Time, engine::Weak<HeroInfo> hero,
                                       engine::Weak<engine::GameObject> monster, float damage, bool skillCheck,
                                       bool dotSkillCheck);
+    // Takes the slow tint off once the monster's slow has run out (`time` + 0.1 s later).
+    engine::Routine MonsterGethit_SlowColor_Return(float time, engine::Weak<engine::GameObject> monster);
     // damage numbers
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);
@@ -655,7 +660,7 @@ public:
     void ArtifactApply_TowerHpZeroDefense();
     void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
     void ArtifactApply_Tower10_AddStat();
-    // artifacts, items, experience and the per-hero skill rules, called by the hits
+    // artifacts and items, called by the hits
     float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
     void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
                         bool criticalCheck, bool artifactCheck);
@@ -665,9 +670,6 @@ public:
     void ItemMoveAction(engine::GameObject* item);
     void BagAniAction();
     void ItemGetMake(int itemId);
-    // The skill rule of the attacker's hero number on a skill hit; false ends the hit there.
-    bool HeroSkillHitRule(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster,
-                          MonsterInfo* info, float& damage, bool dotSkillCheck);
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

@@ -5,7 +5,6 @@
 // value it was given.
 
 #include "battle/combat/heroes/HeroInfo.h"
-#include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/GameScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -45,8 +44,7 @@ void GameScene::ArtifactApply_TowerHpZeroDefense() {}
 void GameScene::ArtifactApply_TowerGethit_Knockback(engine::GameObject*) {}
 void GameScene::ArtifactApply_Tower10_AddStat() {}
 
-// ---- artifacts, items and the per-hero skill rules, called by the hits (each keeps the damage
-// as it is)
+// ---- artifacts and items, called by the hits (each keeps the damage as it is)
 
 float GameScene::ArtifactApply_Damage(HeroInfo*, float damage, engine::GameObject*) { return damage; }
 void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, bool) {}
@@ -56,8 +54,3 @@ void GameScene::ArtifactSelectPopup() {}
 void GameScene::ItemMoveAction(engine::GameObject*) {}
 void GameScene::BagAniAction() {}
 void GameScene::ItemGetMake(int) {}
-
-// A hero without a rule leaves the hit as it is.
-bool GameScene::HeroSkillHitRule(engine::GameObject*, HeroInfo*, engine::GameObject*, MonsterInfo*, float&, bool) {
-    return true;
-}

@@ -51,7 +51,7 @@ size_t NamedCallRunner::count() const {
 void NamedCallRunner::step() {
     if (stepping_) return;
     stepping_ = true;
-    const double now = world_.time().time + 1e-9;
+    const double now = world_.time().time + 1e-6;  // single-precision delays, as for routines
     // Bounded so that a call which keeps scheduling itself cannot hold the frame forever.
     for (int guard = 0; guard < 100000; ++guard) {
         size_t best = entries_.size();

@@ -150,7 +150,9 @@ size_t RoutineRunner::count() const {
 
 void RoutineRunner::step() {
     const Time& t = world_.time();
-    constexpr double kSlack = 1e-9;  // float steps that should meet a deadline exactly
+    // Waits are mostly given in single precision: 0.2f widened lies 3e-9 above 0.2, and a wait of
+    // 0.2 s must still end on the frame whose clock reads 0.2. A microsecond covers that.
+    constexpr double kSlack = 1e-6;
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineEntry& e = *entries_[i];

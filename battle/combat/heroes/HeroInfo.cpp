@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/heroes/HeroConstants.h"
 #include "battle/field/BattleNames.h"
 #include "core/Singleton.h"
@@ -66,6 +67,14 @@ void HeroInfo::ResetForPurchase() {
     WaitingHeroCheck = true;
     Artifact_DoubleAttackCheck = false;
     Mp = 0;
+    // A buff shown on the hero when it left the battle never got its timed return (that ended
+    // with the hero object); it goes back to the pool now instead of showing on the new hero.
+    if (engine::GameObject* effects = gameObject()->findChild("EffectRoot"))
+        while (effects->childCount() > 0) {
+            engine::GameObject* fx = effects->child(effects->childCount() - 1);
+            if (!ReturnToEffectPool(world(), fx)) fx->setParent(EffectPoolParking(world()), true);
+            fx->setActive(false);
+        }
 }
 
 void HeroInfo::HeroATKSetting(int num, engine::GameObject*, const std::vector<CharacterInfoData>& characterdata,

@@ -6,6 +6,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/weapons/CharacterWeapon.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/effects/EffectRemove.h"
@@ -326,6 +327,13 @@ void HeroPattern::WeaponEffectMake(HeroInfo* hero, GameObject* targetMonster, fl
     weapon->translate(weapon->forward() * weaponTrans);
     weapon->setActive(true);
     hero_links::LoadWeapon(weapon, *hero, targetMonster, hero->HeroATK, hero->WeaponMoveSpeed, false, false);
+}
+
+CharacterWeapon* HeroPattern::WeaponDataSend(GameObject* skillEffectObj, HeroInfo* hero, GameObject* targetMonster,
+                                             float damage, float weaponSpeed, bool skillCheck, bool removeCheck) {
+    CharacterWeapon* w = CharacterWeapon::On(skillEffectObj);
+    if (w) w->Load(hero, targetMonster, damage, weaponSpeed, skillCheck, removeCheck);
+    return w;
 }
 
 void HeroPattern::HeroMpResetView(HeroInfo* heroRoot, float mp) {

@@ -14,6 +14,7 @@
 
 class GameScene;
 class HeroInfo;
+class CharacterWeapon;
 
 class HeroPattern : public engine::Behaviour {
 public:
@@ -69,6 +70,17 @@ public:
 #undef HERO_SKILL
     // Hero 5's second event of its skill clip.
     void SkillMake_5_2();
+    // Hero 8's buff expiry, hero 9's (run on the buffed hero's own behaviour) and one strike of
+    // hero 11's chain with the hand-over to the next.
+    engine::Routine SkillMake_8_A(float time, HeroInfo* hero, engine::GameObject* startObj, float speedAddPer);
+    engine::Routine SkillMake_9_atkReturn(float time, float buffAtk, HeroInfo* hero);
+    engine::Routine SkillMake_11_delay(float time, int attackNum, HeroInfo* hero, engine::GameObject* monster,
+                                       std::string weaponName);
+
+    // Loads a skill object's weapon component with its damage and target.
+    CharacterWeapon* WeaponDataSend(engine::GameObject* skillEffectObj, HeroInfo* hero,
+                                    engine::GameObject* targetMonster, float damage, float weaponSpeed,
+                                    bool skillCheck, bool removeCheck);
 
 private:
     void DispatchSkill(int heroNumber);

@@ -3,19 +3,6 @@
 
 #include "battle/combat/heroes/HeroPattern.h"
 
-engine::Routine HeroPattern::SkillMake_1(float, HeroInfo*, engine::GameObject*, std::string) { co_return; }
-void HeroPattern::SkillMake_2(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_3(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_4(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_5(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_5_2() {}
-void HeroPattern::SkillMake_6(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_7(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_8(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_9(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_10(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_11(HeroInfo*, engine::GameObject*, const std::string&) {}
-void HeroPattern::SkillMake_12(HeroInfo*, engine::GameObject*, const std::string&) {}
 void HeroPattern::SkillMake_13(HeroInfo*, engine::GameObject*, const std::string&) {}
 void HeroPattern::SkillMake_14(HeroInfo*, engine::GameObject*, const std::string&) {}
 void HeroPattern::SkillMake_15(HeroInfo*, engine::GameObject*, const std::string&) {}

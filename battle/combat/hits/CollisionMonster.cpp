@@ -10,6 +10,7 @@
 #include "battle/combat/effects/SkillETCInfo.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/combat/skills/HeroSkillGrades.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
@@ -32,12 +33,6 @@ engine::Renderer* MonsterLook(GameObject* monsterRoot) {
     GameObject* model = monsterRoot && monsterRoot->childCount() > 0 ? monsterRoot->child(0) : nullptr;
     GameObject* look = model && model->childCount() > 0 ? model->child(0) : nullptr;
     return look ? look->getComponent<engine::Renderer>() : nullptr;
-}
-
-// Mana every hero gets when hero 35's skill kills, by its grade.
-float Hero35KillMana(int grade) {
-    static const float kMana[5] = {5, 10, 15, 20, 30};
-    return grade >= 1 && grade <= 5 ? kMana[grade - 1] : 0;
 }
 
 void SetText(GameObject* o, const std::string& text) {
@@ -289,7 +284,7 @@ void GameScene::HitKill(Hit& h) {
     GameObject* monster = h.monster;
     SoundSFX_Make(1, eSound_몬스터죽음, 0.09f, false, 1);
     if (h.skill && hero && hero->HeroNumber == 35) {
-        const float mana = Hero35KillMana(hero->HeroMergeGrade);
+        const float mana = hero_grades::Hero35KillMana.At(hero->HeroMergeGrade);
         for (size_t i = 0; i < HeroList.size(); ++i) {
             HeroMpGetView(HeroList[i], i < HeroGradeList.size() ? HeroGradeList[i] : nullptr, mana);
             if (HeroList[i]) EffectMake(3, "SkillEffect_MPGet", HeroList[i]->gameObject(), 0.5f);

@@ -3,6 +3,7 @@
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
 #include "battle/combat/monsters/MonsterTemplates.h"
+#include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
 #include "battle/field/upgrades/UpgradeTemplates.h"
@@ -92,6 +93,7 @@ void RegisterBattleTemplates() {
     RegisterHeroTemplates();
     RegisterHitTemplates();
     RegisterWeaponTemplates();
+    RegisterHeroSkillTemplates();
     RegisterUpgradeTemplates();
 }
 

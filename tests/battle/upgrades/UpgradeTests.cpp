@@ -179,8 +179,8 @@ TEST(BattleUpgrades, TabsSwitchPanelsAndBadges) {
 }
 
 TEST(BattleUpgrades, DriverThreeAttackLevelsCostMoreThanTheStartGold) {
-    EXPECT_EQ(testing_support::runGameScript("battle normal 1 1\n"
-                                             "set TutorialCountKey 3\n"
+    EXPECT_EQ(testing_support::runGameScript("set TutorialCountKey 3\n"
+                                             "battle normal 1 1\n"
                                              "tap LevelStatButton\n"
                                              "tap StatContent/#0/PriceRoot/UpButton\n"
                                              "tap StatContent/#0/PriceRoot/UpButton\n"

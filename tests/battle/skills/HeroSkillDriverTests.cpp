@@ -1,0 +1,120 @@
+// Heroes bought and placed as a player does, on the damage test, until each has cast: every
+// placed hero's skill object has been taken from its pool, and no pool key was missing.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the game on the script with warnings logged, keeping what it printed.
+GameRun RunLogged(const std::string& script) {
+    std::string dir = testing_support::makeTempDir("game-run");
+    std::ofstream(dir + "/test.script") << script;
+    const std::string out = dir + "/out.txt";
+    const std::string cmd = "GAME_USER_DIR=" + dir + " " + GAME_APP_BIN + " --headless --log warning --script " + dir +
+                            "/test.script > " + out + " 2>&1";
+    GameRun r;
+    const int status = std::system(cmd.c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.output = ss.str();
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+// The JSON line printed right after the marker line.
+nlohmann::json DumpAfter(const std::string& output, const std::string& marker) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line == marker && std::getline(lines, line)) return nlohmann::json::parse(line, nullptr, false);
+    return {};
+}
+
+// One battle: the team, and the tiles for the heroes bought first to last. The damage test's
+// target stands at the castle end of the path, on tile 24; tiles 31, 17, 32 and 30 lie within a
+// melee hero's reach of it, 18 only within a ranged hero's, so each team's ranged hero gets 18.
+struct Case {
+    std::string team;  // empty: the team a new player has (heroes 1 to 8)
+    std::array<int, 5> tiles;
+};
+
+std::string Script(const Case& c) {
+    std::string s = "scene LoginScene\nset TutorialCountKey 3\n";
+    if (!c.team.empty()) s += "set HeroSelectNumber [" + c.team + "," + c.team + "," + c.team + "]\n";
+    s += "seed 1\nbattle damagetest\n";
+    const auto& tiles = c.tiles;
+    for (int i = 0; i < 5; ++i) s += "tap RandomHeroBuyButton\n";
+    for (int i = 0; i < 5; ++i)
+        s += "drag CharacterBackGround/#" + std::to_string(57 + i) + " CharacterBackGround/#" + std::to_string(tiles[i]) +
+             "\n";
+    s += "tap GameSpeedButton4\ntap WaveStartButton\nseconds 60\n"
+         "echo ==pool\ndump EffectPool\necho ==heroes\ndump CharacterPool\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(HeroSkillDriver, EveryPlacedHeroHasCastAndItsSkillObjectIsInThePool) {
+    // With seed 1 the five purchases give, in order: 8 3 6 1 7; 1 5 11 2 12; 6 12 5 4 3;
+    // 1 3 8 9 11; 2 7 3 10 6.
+    const Case cases[] = {
+        {"", {18, 31, 17, 32, 30}},
+        {"[0,2,4,5,9,10,11,12,1]", {31, 17, 18, 32, 30}},
+        {"[0,4,10,12,2,9,5,3,6]", {18, 31, 17, 32, 30}},
+        {"[0,9,10,3,6,7,8,11,1]", {31, 18, 17, 32, 30}},
+        {"[0,10,9,7,8,11,3,6,2]", {31, 18, 17, 32, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team.empty() ? "the first team" : c.team);
+        const GameRun r = RunLogged(Script(c));
+        ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        EXPECT_EQ(r.output.find("There's no matched pool list."), std::string::npos);
+
+        // Skill objects are taken from under "EffectPool" and parked there again; one found there
+        // was made by a cast (it may be showing right now). Buffs sit on their heroes meanwhile.
+        std::set<std::string> used;
+        const nlohmann::json pool = DumpAfter(r.output, "==pool");
+        ASSERT_TRUE(pool.is_object());
+        for (const auto& child : pool["children"]) used.insert(child["name"].get<std::string>());
+        const nlohmann::json heroes = DumpAfter(r.output, "==heroes");
+        ASSERT_TRUE(heroes.is_object());
+        for (const auto& hero : heroes["children"])
+            for (const auto& part : hero["children"])
+                if (part["name"] == "EffectRoot")
+                    for (const auto& buff : part["children"]) used.insert(buff["name"].get<std::string>());
+
+        int placed = 0;
+        for (const auto& child : heroes["children"]) {
+            const std::string name = child["name"].get<std::string>();
+            if (!child["activeSelf"].get<bool>() || name.rfind("CharacterRoot", 0) != 0) continue;
+            ++placed;
+            const std::string n = name.substr(13);
+            SCOPED_TRACE("hero " + n);
+            if (n == "5")
+                EXPECT_TRUE(used.count("SkillEffect_5_1") || used.count("SkillEffect_5_2"));
+            else
+                EXPECT_TRUE(used.count("SkillEffect_" + n));
+        }
+        EXPECT_EQ(placed, 5);
+    }
+}
