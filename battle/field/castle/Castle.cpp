@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
 #include "engine/core/Log.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/tween/TweenRunner.h"
@@ -32,16 +33,15 @@ void GameScene::CastleMake() {
     Castle = w.find("Castle");
     GameOverCheck = false;
     bindMethod("CastleHpPosSetting", [this] { CastleHpPosSetting(); });
-    auto showResult = [this](const char* text) {
+    auto showResult = [this](const char* term) {
         GameObject* root = world().find("StageEndRoot");
         GameObject* panel = root ? root->findChild("StageEndPanel") : nullptr;
         if (!panel) return;
         panel->setActive(true);
-        if (GameObject* t = panel->findChild("StageEndResultText"))
-            if (auto* label = t->getComponent<engine::Text>()) label->setText(text);
+        if (GameObject* t = panel->findChild("StageEndResultText")) engine::LocalizedText::ensure(*t).setTerm(term);
     };
-    bindMethod("StageEndViewDelay_Lost", [showResult] { showResult("DEFEAT"); });
-    bindMethod("StageEndViewDelay_Clear", [showResult] { showResult("CLEAR"); });
+    bindMethod("StageEndViewDelay_Lost", [showResult] { showResult("BattleDefeat"); });
+    bindMethod("StageEndViewDelay_Clear", [showResult] { showResult("BattleVictory"); });
     invoke("CastleHpPosSetting", 0.1f);
 }
 

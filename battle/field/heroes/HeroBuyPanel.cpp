@@ -6,6 +6,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/ui/UiBuild.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -56,11 +57,13 @@ void BuildPurchasePanel(GameObject* panel) {
         effect->setActive(false);
     }
     engine::Button* reRoll = ui::MakeButton(panel, "ReRollButton", {220, 50}, {110, 90}, kButton);
-    ui::MakeText(reRoll->gameObject(), "ReRollText", {0, 15}, {100, 30}, "Reroll", 20);
+    engine::LocalizedText::ensure(*ui::MakeText(reRoll->gameObject(), "ReRollText", {0, 15}, {100, 30}, "Reroll", 20)->gameObject())
+        .setTerm("BattleReroll");
     ui::MakeImage(reRoll->gameObject(), "RImage", {-30, -20}, {20, 20}, kAccent)->raycastTarget = false;
     ui::MakeText(reRoll->gameObject(), "ReRollPriceText", {10, -20}, {70, 30}, "", 20, engine::TextAnchor::MiddleCenter, kAccent);
     engine::Button* random = ui::MakeButton(panel, "RandomHeroBuyButton", {220, -50}, {110, 90}, kButton);
-    ui::MakeText(random->gameObject(), "RandomSummonText", {0, 15}, {100, 30}, "Random", 20);
+    engine::LocalizedText::ensure(*ui::MakeText(random->gameObject(), "RandomSummonText", {0, 15}, {100, 30}, "Random", 20)->gameObject())
+        .setTerm("BattleRandomSummon");
     ui::MakeImage(random->gameObject(), "RImage", {-30, -20}, {20, 20}, kAccent)->raycastTarget = false;
     ui::MakeText(random->gameObject(), "PriceText", {10, -20}, {70, 30}, "", 20, engine::TextAnchor::MiddleCenter, kAccent);
     ui::MakeButton(panel, "HeroBuyBackXButton", {320, 90}, {40, 40}, kButton, "X", 20);

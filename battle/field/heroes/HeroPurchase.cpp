@@ -11,6 +11,7 @@
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -297,6 +298,10 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     hero->HeroMergeGrade = grade;
     hero->HeroMakeInfo(id, heroObj, HeroDataList, StatDataList, ClassUpgradeDataList, ItemDataList);
     HeroList.push_back(hero);
+    // The hero's name, in the current language, on its placeholder figure.
+    if (GameObject* model = heroObj->childCount() > 0 ? heroObj->child(0) : nullptr)
+        if (auto* look = model->getComponent<engine::SpriteRenderer>())
+            look->setLabel(world().service<engine::Localization>().translate("캐릭터이름" + std::to_string(id)));
 
     heroObj->setPosition(GroundPoint[t]);
     GameObject* model = heroObj->child(0);
