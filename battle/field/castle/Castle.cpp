@@ -2,6 +2,7 @@
 // it, and the end of the battle when it falls.
 
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
@@ -53,7 +54,7 @@ void GameScene::CastleHpChange() {
 
 void GameScene::CastleHpPosSetting() {
     engine::World& w = world();
-    GameObject* canvas = w.find("Canvas");
+    GameObject* canvas = w.find(battle_names::Canvas);
     if (!CastleHpRoot || !Castle || !canvas) return;
     if (auto p = engine::worldToWidgetLocal(w, *canvas, Castle->position()))
         CastleHpRoot->setLocalPosition({p->x, p->y + 80, 0});

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "core/driver/CoreCommands.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/scene/World.h"
@@ -62,27 +63,25 @@ bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string&
                    std::to_string(Singleton::kWorldBossMaxLevel),
                false;
 
-    s.BasicStageCheck = s.FightStageCheck = s.RankingStageCheck = false;
-    s.WorldBossStageCheck = s.DamageCheckStageCheck = s.SpecialStageCheck = false;
     if (kind == "normal") {
-        s.BasicStageCheck = true;
+        SelectStageKind(s, StageKind::Basic);
         s.TitleStageSelect = first;
         s.StageSelect = second;
     } else if (kind == "ranking") {
-        s.RankingStageCheck = true;
+        SelectStageKind(s, StageKind::Ranking);
     } else if (kind == "competition") {
         // Competition stage k of a chapter is held as StageSelect = -k.
-        s.FightStageCheck = true;
+        SelectStageKind(s, StageKind::Fight);
         s.TitleStageSelect = first;
         s.StageSelect = -second;
     } else if (kind == "worldboss") {
-        s.WorldBossStageCheck = true;
+        SelectStageKind(s, StageKind::WorldBoss);
         s.SelectWorldBoss_Type = first;
         s.SelectWorldBoss_Lv = second;
     } else if (kind == "damagetest") {
-        s.DamageCheckStageCheck = true;
+        SelectStageKind(s, StageKind::DamageCheck);
     } else {
-        s.SpecialStageCheck = true;
+        SelectStageKind(s, StageKind::Special);
         s.M_TowerStageCount = first;
     }
     return true;

@@ -2,6 +2,7 @@
 // bubble and target, pop-up hero card, drop marker parts). Built once per battle when the scene
 // does not bring them.
 
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/ui/UiBuild.h"
@@ -86,7 +87,7 @@ void GameScene::HeroBuyPanelMake() {
     engine::World& w = world();
     GameObject* panel = HeroBuyRoot ? HeroBuyRoot->child(0) : nullptr;
     if (panel && !panel->findChild("HeroSelectBack")) BuildPurchasePanel(panel);
-    GameObject* canvas = w.find("Canvas");
+    GameObject* canvas = w.find(battle_names::Canvas);
     if (canvas && !w.find("SelectHeroImageViewRoot")) BuildPopUpCard(canvas);
     if (canvas && !w.find("HeroSellGoldViewRoot")) {
         GameObject* bubble = ui::MakeImage(canvas, "HeroSellGoldViewRoot", {0, 0}, {90, 40}, Color(0, 0, 0, 0.7f))->gameObject();
@@ -122,7 +123,7 @@ void GameScene::HeroBuyPanelMake() {
             part->addComponent<engine::SpriteRenderer>(merge ? "1Character/HeroEffect/MergeMark" : "1Character/HeroEffect/MoveMark")
                 ->setColor(merge ? Color(1, 0.8f, 0.2f, 0.8f) : Color(0.4f, 0.9f, 1, 0.8f));
         }
-        GroundMoveEffect->setPosition({-1000, 0, 0});
+        GroundMoveEffect->setPosition(kParkedPosition);
         GroundMoveEffect->setActive(true);
     }
 }

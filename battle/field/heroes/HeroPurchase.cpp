@@ -6,6 +6,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/heroes/HeroPattern.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
@@ -277,7 +278,7 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     GoldPointView();
 
     ObjectPool* pool = ObjectPool::Instance(world());
-    GameObject* heroObj = pool ? pool->PopFromPool("CharacterRoot" + std::to_string(id), world().find("CharacterPool")) : nullptr;
+    GameObject* heroObj = pool ? pool->PopFromPool("CharacterRoot" + std::to_string(id), world().find(battle_names::CharacterPool)) : nullptr;
     HeroInfo* hero = heroObj ? heroObj->getComponent<HeroInfo>() : nullptr;
     if (!hero) {
         engine::logError("battle", "영웅 오브젝트가 없음: CharacterRoot", id);
@@ -313,7 +314,7 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     GroundObject[t]->HeroMergeGrade = grade;
 
     // The badge.
-    GameObject* badge = pool->PopFromPool("HeroGradeRoot", world().find("CharacterGradeCanvas"));
+    GameObject* badge = pool->PopFromPool("HeroGradeRoot", world().find(battle_names::CharacterGradeCanvas));
     if (badge) {
         badge->setActive(true);
         badge->setLocalScale(engine::Vector3::one());
@@ -396,7 +397,7 @@ void GameScene::HeroBuyTextColorSetting() {
 
 void GameScene::EffectMake(float time, const std::string& name, GameObject* target, float hpos) {
     ObjectPool* pool = ObjectPool::Instance(world());
-    GameObject* effect = pool && target ? pool->PopFromPool(name, world().find("EffectPool")) : nullptr;
+    GameObject* effect = pool && target ? pool->PopFromPool(name, world().find(battle_names::EffectPool)) : nullptr;
     if (!effect) return;
     effect->setLocalScale(engine::Vector3::one());
     effect->setPosition(target->position() + engine::Vector3{0, hpos, 0});
@@ -408,7 +409,7 @@ engine::Routine GameScene::EffectMakeRemove(float time, engine::Weak<GameObject>
     co_await engine::wait::seconds(time);
     GameObject* e = effect.get();
     ObjectPool* pool = ObjectPool::Instance(world());
-    if (e && pool) pool->PushToPool(e->name(), e, world().find("EffectPool"));
+    if (e && pool) pool->PushToPool(e->name(), e, world().find(battle_names::EffectPool));
 }
 
 void GameScene::EffectReturnAfter(float time, GameObject* effect) {

@@ -8,6 +8,7 @@
 #include "battle/combat/monsters/MonsterCatalogue.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
@@ -173,7 +174,7 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
     Singleton& s = S();
     const int type = num / 10 * 10;
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* monsterPool = w.find("MonsterPool");
+    GameObject* monsterPool = w.find(battle_names::MonsterPool);
     GameObject* root = pool ? pool->PopFromPool("MonsterRoot" + std::to_string(MonsterIDMat(type)), monsterPool) : nullptr;
     if (!root || root->childCount() == 0) {
         // A monster that cannot appear must not hold its wave open.

@@ -2,6 +2,7 @@
 // panels. The controller finds all of them by name when the battle starts.
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
@@ -74,7 +75,7 @@ void BuildWorld(engine::World& w) {
 
     // Parking objects of the pool.
     w.createObject("ObjectPool")->addComponent<ObjectPool>();
-    for (const char* park : {"EffectPool", "MonsterPool", "CharacterPool", "MonsterMoveLine"}) w.createObject(park);
+    for (const char* park : {battle_names::EffectPool, battle_names::MonsterPool, battle_names::CharacterPool, "MonsterMoveLine"}) w.createObject(park);
 }
 
 void BuildTopBar(GameObject* canvas) {
@@ -167,6 +168,6 @@ void RegisterGameScene(engine::World& world) {
         BuildCastleObjects(w, canvas, canvas2);
         NoticeRootMake(w);  // the notices every scene carries
         // The controller goes last, so every object it looks up already exists.
-        w.createObject("Script")->addComponent<GameScene>();
+        w.createObject(battle_names::Script)->addComponent<GameScene>();
     });
 }
