@@ -11,10 +11,7 @@ using engine::GameObject;
 
 namespace {
 
-GameScene* FindScene(engine::World& w) {
-    GameObject* script = w.find("Script");
-    return script ? script->getComponent<GameScene>() : nullptr;
-}
+GameScene* FindScene(engine::World& w) { return GameScene::Of(w); }
 
 }  // namespace
 

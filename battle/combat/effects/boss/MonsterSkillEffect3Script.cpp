@@ -11,10 +11,7 @@ using engine::Vector3;
 
 namespace {
 
-GameScene* FindScene(engine::World& w) {
-    GameObject* script = w.find("Script");
-    return script ? script->getComponent<GameScene>() : nullptr;
-}
+GameScene* FindScene(engine::World& w) { return GameScene::Of(w); }
 
 GameObject* TakeEffect(engine::World& w, const char* key) {
     ObjectPool* pool = ObjectPool::Instance(w);
