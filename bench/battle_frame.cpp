@@ -12,6 +12,7 @@
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/WidgetTemplates.h"
@@ -36,15 +37,13 @@ struct Battle {
         world->step(kFrame);
         Singleton& s = *Singleton::instance;
         s.TutorialCount = 3;
-        s.BasicStageCheck = true;
-        s.FightStageCheck = s.RankingStageCheck = s.WorldBossStageCheck = false;
-        s.DamageCheckStageCheck = s.SpecialStageCheck = false;
+        SelectStageKind(s, StageKind::Basic);
         s.TitleStageSelect = 1;
         s.StageSelect = 1;
         world->loadScene("GameScene");
         world->step(kFrame);
         world->step(kFrame);
-        g = world->findObjectOfType<GameScene>();
+        g = GameScene::Of(*world);
     }
     ~Battle() {
         world.reset();

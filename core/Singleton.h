@@ -116,6 +116,7 @@ public:
     int TitleStageSelect = 1;
     int SelectWorldBoss_Type = 0;
     int SelectWorldBoss_Lv = 0;
+    static constexpr int kWorldBossMinLevel = 1, kWorldBossMaxLevel = 10;  // the levels a boss comes in
     std::string BossTableKeyIndate;  // empty until a boss row is chosen
     bool StageToMainCheck = false;
     float StageScrollViewValue = 0;

@@ -1,9 +1,9 @@
 #pragma once
-// How a picture we do not have yet is drawn: a coloured shape with a short label, so a screen
-// with missing art can still be read. Portraits show what they stand for and their id
-// ("1Character/Image_2d/CharacterImage12" -> "Hero 12"); icons show their key
-// ("1Character/ClassImage/Warrior" -> "Warrior"). The colour comes from the path, so the same
-// picture always looks the same and neighbouring cards tell apart.
+// How a picture we do not have yet is drawn: a coloured shape, its colour from the path, so the
+// same picture always looks the same and neighbouring cards tell apart. The label names what the
+// path stands for ("1Character/Image_2d/CharacterImage12" -> "Hero 12", "1Character/ClassImage/
+// Warrior" -> "Warrior") for tools and logs; on screen only actors carry a label, the one the
+// game sets on their renderer (engine::Renderer::label).
 
 #include <string>
 

@@ -134,8 +134,8 @@ void SceneRenderer::drawImage(const engine::Image& image, SDL_FRect rect, engine
     }
     if (placeholder) {
         SDL_Color edge = toSdlColor({color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a});
+        // No label: a panel, icon or portrait says what it is through the texts around it.
         outlineRect(renderer_, rect, std::clamp(std::min(rect.w, rect.h) * 0.04f, 1.0f, 3.0f), edge);
-        if (color.a > 0.25f) drawLabel(placeholder->label, rect);
     }
 }
 

@@ -87,12 +87,15 @@ void SceneRenderer::drawWorld(engine::World& world, engine::Camera& camera) {
             } else {
                 PlaceholderArt ph = placeholderFor(art.path);
                 fillQuad(renderer_, corners, toSdlColor(times(ph.color, sprite->color())));
-                float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-                for (const SDL_FPoint& c : corners) {
-                    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-                    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+                // Only what the game names (its actors) carries a label; tiles and marks stay bare.
+                if (!sprite->label().empty()) {
+                    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+                    for (const SDL_FPoint& c : corners) {
+                        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+                        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+                    }
+                    drawLabel(sprite->label(), {minX, minY, maxX - minX, maxY - minY});
                 }
-                drawLabel(ph.label, {minX, minY, maxX - minX, maxY - minY});
             }
         } else if (dynamic_cast<engine::MeshRenderer*>(item.component)) {
             const auto& block = static_cast<engine::Renderer*>(item.component)->propertyBlock();

@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene's one controller. It holds the whole state of a battle as plain fields; its
-// methods are the battle's logic, one .cpp per feature under battle/. Each feature keeps its
-// fields and methods in its own section below.
+// methods are the battle's logic, spread over one folder per feature under battle/. Read this
+// header as the map of that class: each section below says which folder holds its code.
 
 #include <array>
 #include <functional>
@@ -29,6 +29,7 @@ class Text;
 class Singleton;
 class MonsterInfo;
 class HeroInfo;
+struct GroundTouchHit;
 
 // The record on one tile object.
 class GroundInfo : public engine::Behaviour {
@@ -39,12 +40,24 @@ public:
     bool Gound_Attack_X_Check = false;  // sealed by a boss skill: its hero does not attack
 };
 
+// How this header is kept: one section per feature folder. A section's title line names, in its
+// last parentheses, the folder (or file) that holds the code of the methods declared in it;
+// tools/checks/check_controller_sections.py fails the build's tests when a method is defined
+// anywhere else. A new feature adds its own section, or its methods to the section of the folder
+// it writes them in.
+//
+// Pointers to objects: the panels, labels, tiles and pooled objects these fields point to belong
+// to the battle scene, which owns this controller too; they are built before GameStart, pooled
+// objects are parked rather than destroyed, and all of them go with the scene. So a plain pointer
+// to them stays valid for the controller's whole life. What can go earlier (a hero handed back to
+// its pool while it is held, an effect under a monster) is kept as a Weak<T>.
 class GameScene : public engine::Behaviour {
 public:
+    // ---- frame: start order, per-frame step, back key, app pause (battle/field/frame) --------
+    // The battle controller of the world's active scene, or nullptr outside a battle.
+    static GameScene* Of(engine::World& world);
     GameScene();
     ~GameScene() override;
-
-    // ---- frame: start order, per-frame step, back key, app pause (battle/field/frame) --------
     bool TestModeCheck = false;
     float PlayTime = 0;      // real seconds of play (frame time / GameSpeed)
     float WavePlayTime = 0;  // game seconds since the wave began
@@ -69,12 +82,21 @@ public:
     // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
     void Stage_WorldBoss_0_1();
     void Stage_WorldBoss_1_1();
+    // The global manager; the battle cannot run without one.
+    Singleton& S() const;
+    // The scene's fade-in and the shared notice popup, through the manager.
+    void SceneFadeIn();
+    void ShowNoticePopup(int code);
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
     std::function<double()> WallClock;
     static double SystemNow();
 
+private:
+    void SetStartStep(const char* name) { StartOrder.emplace_back(name); }
+
+public:
     // ---- field grid and tiles (battle/field/grid) --------------------------------------------
     int GroundAllNum = 0;
     int GroundAllNum_Use = 0;
@@ -146,12 +168,14 @@ public:
     engine::GameObject* PauseRoot = nullptr;
     engine::GameObject* DetailViewRoot = nullptr;
     bool HeroDamageViewCheck = false;
+    void PauseMake();
     void GameStopButtonTouch();
     void PauseCloseButtonTouch();
     void HeroDetailViewCloseButtonTouch();
     void HeroDamageViewButtonTouch();
 
-    // ---- monsters: spawning, health bars, castle (battle/field/monsters, battle/combat) ------
+    // ---- monsters: spawning and health bars (battle/field/monsters) -------------------------
+    void MonsterInit();
     // spawn number, path point index, ground offsets, summoned, tower entrance 0..6
     void MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bool summonCheck, int multiHoleNumber);
     // Live monsters' roots in spawn order, and their health bars at the same index.
@@ -163,6 +187,7 @@ public:
     float StunRes = 1;
     engine::GameObject* MonsterMoveLine = nullptr;
     static int MonsterIDMat(int type);
+    void MonsterHpbarUpdate();
     void MonsterLevelHPbarColor();
     void MonsterHpBarColorSetting(MonsterInfo* monster, engine::GameObject* monsterHpbar);
     void MonsterSkillSummonDelay(float time, int monsterNum, MonsterInfo* monsterinfo, int rand, float posMoveX,
@@ -180,7 +205,13 @@ public:
     float RankingBossHP = 0;
     float WorldBossHP = 0;
 
-    // castle (battle/field/castle)
+private:
+    engine::Routine MonsterSkillSummon(float time, int monsterNum, int rand, float posMoveX, float posMoveZ,
+                                       int holeNum);
+    engine::Routine Boss1_Skill_1_Reset(int num, float time);
+
+public:
+    // ---- castle: its health, monsters' attacks on it, the end of a battle (battle/field/castle)
     float CastleMaxHp = 100;
     float CastleHp = 100;
     engine::GameObject* CastleHpRoot = nullptr;
@@ -191,22 +222,15 @@ public:
     engine::GameObject* Castle = nullptr;
     bool GameOverCheck = false;
     bool Artifact_DamageAllDefense = false;
+    void CastleMake();
     void CastleHpChange();
     void CastleHpPosSetting();
     // `monster` is the attacker's model (child 0 of its root).
     void Collision_MonsterAttackDamage(int damage, engine::GameObject* monster);
-    // Castle hooks of the artifact effects; they do nothing until the artifact feature fills them.
-    void ArtifactApply_MpGet_TowerGethit();
-    int ArtifactApply_TowerGethit_Defense(int damage);
-    int ArtifactApply_TowerGethit_FirstDefense(int damage);
-    void ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject* monster);
-    void ArtifactApply_TowerHpZeroDefense();
-    void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
-    void ArtifactApply_Tower10_AddStat();
     // Ends the battle once (true = won); the result screen comes with its own feature.
     void StageEndView(bool clearCheck);
 
-    // ---- stages and waves (battle/field/stage, battle/field/waves) ---------------------------
+    // ---- stages and waves: stage data and kinds, spawn plans, wave start (battle/field/stage, battle/field/waves)
     // One wave of a normal stage: its groups (spawn number, count) in table order, and into how
     // many chunks every group is cut.
     struct StageData {
@@ -243,15 +267,26 @@ public:
     // server client joins the game; tests put in their own).
     std::shared_ptr<class WorldBossRowClient> WorldBossRow;
 
+    void StageDataMake();
+    void StageMake();
+    // The map id this battle's kind plays on.
+    int StageMapId() const;
     void StageDataCode(const CSVTable& rows, int row);
     std::array<std::vector<int>, 2> StageDataDivCode(int stageWave);
+    void WorldBossTimeResetSave();
     engine::Routine WorldBossTimeResetSave(float time);
     static int StageDataRowIndex(int title, int stage);
     static void StageDataWaveParse(const std::string& text, StageData& wave);
+    // The tower's floors: their stage set-up and the spawner of a many-entrance wave.
+    void M_StageMake();
+    void M_StageMonsterSetting();
+    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
+                                          int holeCount);
     void StageRoundMake();
     void StageValueSetting();
     void StageEffectMake();
     void BossAppearEffect();
+    void WaveStartButtonTouch();
     void WaveStartButtonPosSetting();
     engine::Routine StageStartTime(float time);
     engine::Routine Stage_MakeRound(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum);
@@ -265,17 +300,15 @@ public:
     void StagePlanAdd(float delayTime, int selectNum, int count);
     // Adds the stage and wave widgets (title, counter, banners) to the battle canvas.
     static void StageWaveWidgetsMake(engine::GameObject* canvas);
-    // Set or filled by features that come later; the waves read or call them already.
+    // Set by features that come later; the waves read them already.
     bool ArtifactSelectTimeCheck = false;  // the tower's artifact pick is open
     float Artifact_SnowSkillTimer = 0;
     float Artifact_FrontMonsterSlowTimer = 0;
-    void HeroDamageAddReset();
-    void ArtifactApply_MpGet_WaveStart();
-    void M_StageMake();
-    void M_StageMonsterSetting();
-    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
-                                          int holeCount);
 
+private:
+    engine::Routine StageStartTime();
+
+public:
     // ---- heroes: purchase, placement, badges (battle/field/heroes) ---------------------------
     // Heroes in purchase order and their badges at the same index. Hero objects are pooled and
     // never destroyed during a battle, so the pointers live as long as the battle scene.
@@ -299,8 +332,10 @@ public:
     engine::GameObject* HeroMakeViewEffect = nullptr;
     bool LogSaveDataCheck = false;
     bool tutorialHeroSelectCheck = false;
-    std::vector<engine::GameObject*> MergeViewEffectList;  // merge-candidate markers of the held hero
+    // Merge-candidate markers of the held hero (pooled effects).
+    std::vector<engine::Weak<engine::GameObject>> MergeViewEffectList;
 
+    void HeroBuyMake();
     void HeroBuyPanelMake();  // the panel's widgets, when the scene has none yet
     void HeroOptionValueMake();
     void HeroBuyAfterInfoChange(int num, engine::GameObject* heroImageButton, bool effectPlayCheck);
@@ -316,9 +351,8 @@ public:
     int HeroListNumber(int groundnumber) const;
 
     // badges
+    void HeroGradeImageUpdate();
     void HeroGradeImageView(HeroInfo* heroRoot, int grade, engine::GameObject* badge);
-    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
-    void HeroGradeColorSetting(HeroInfo* hero);
     void HeroMpGetView(HeroInfo* heroRoot, engine::GameObject* badge, float getMp);
     void ClassImageSetting(const std::string& classType, engine::Image* classImage);
     static engine::Color HeroElementColorSetting(const std::string& type);
@@ -326,7 +360,7 @@ public:
 
     // placement, moving and selling
     bool MouseDownCheck = false;
-    engine::GameObject* SelectHeroObj = nullptr;
+    engine::Weak<engine::GameObject> SelectHeroObj;  // the hero last pressed
     int SelectHeroGroundNumber = 0;
     int GroundSelectHeroListNum = 0;
     int HeroSelectImageViewHideNum = 0;
@@ -337,6 +371,8 @@ public:
     engine::GameObject* HeroDetailViewButton = nullptr;
     int TutorialStep1Count = 0;
     int Artifact_HeroMoveNum = 0;  // relocation charges of the artifact
+    void GroundTouchUpdate();
+    void SelectionRingUpdate();
     void HeroMoveAction(int groundnumber, int herolistnumber, bool check);
     void HeroGroundMoveCode(int herolistNumber_select, int herolistNumber_goal, int goalGroundNumber);
     void HeroRemove(HeroInfo* hero, engine::GameObject* heroGrade);
@@ -348,31 +384,39 @@ public:
     void HeroSelectGroundImagePosition();
     void HeroSelectGroundImageSetActiveFalse();
     void HeroDetailViewButtonPosition();
+    void MergeViewEffectRemove();
     void HeroMoveEffectAt(int tile);  // the placement flash, returned to the pool after 3 s
 
-    void MergeViewEffectRemove();
+    // What a drop of the held hero on tile r meets, from the tile records of its tile s and of r.
+    // The release acts on it and the drop marker shows it; each has its own answer per case.
+    enum class DropCase {
+        NotAHeroTile,     // no tile, the source tile itself, or a tile heroes cannot stand on
+        OtherHero,        // r empty or holding another kind of hero
+        SameHeroOtherGrade,
+        SameHeroMergeable,  // same kind and grade, grade <= 4
+        SameHeroTopGrade,   // same kind, both at the top grade
+    };
+    DropCase DropCaseOf(int s, int r, bool rIsGround) const;
 
-    // merging (battle/field/merge)
+private:
+    // The steps of GroundTouchUpdate, in the order a frame runs them.
+    HeroInfo* GroundTouchPress(const GroundTouchHit& hit);  // the hero picked up, if any
+    void GroundTouchRelease(HeroInfo* held, const GroundTouchHit& hit);
+    void GroundTouchHold(HeroInfo* held, const GroundTouchHit& hit);
+    // The release's drop on hero tile r: sets the tile the release finishes with; false when the
+    // drop ended the release itself (a merge).
+    bool GroundDropOnHeroTile(HeroInfo* held, int s, int r, int& finishTile);
+    bool HeroMoveChargeLeft() const { return Artifact_HeroMoveNum > 0; }
+    void HeroMoveChargeSpend();
+
+public:
+    // ---- merging (battle/field/merge) --------------------------------------------------------
     // The merge of the hero held on tile s into its equal on tile r (the release asks for it).
     void HeroMergeAction(int s, int r);
     // The merge flash of HeroList[index] by its grade, back in the pool after 3 s.
     void MergeEffectMake(int index);
     // Shows the standing hint on every hero that has a partner to merge with.
     void HeroMergeViewCode();
-
-    // Steps of the artifact, tutorial and damage-list features that the heroes call; they
-    // do nothing until those features arrive (battle/field/heroes/HeroNeighbourSteps.cpp).
-    void TutorialNext(int num);
-    void TutorialHeroMove();
-    void HeroDamageViewMerge(HeroInfo* hero);
-    void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
-    void HeroDamageViewDel(HeroInfo* hero);
-    void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
-    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
-    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
-    void DamageButtonViewReset();
-    void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
-    void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
 
     // ---- stat levels and class upgrades (battle/field/upgrades) ------------------------------
     // Both start at level 0 every battle and are never saved; the hero stat computation reads
@@ -411,65 +455,9 @@ public:
     void UpgradePanelsMake();
     static engine::GameObject* PanelContent(engine::GameObject* root);
 
-    // ---- construction sizes of the later features' containers ----------------------------
-    std::array<int, 9> HeroSelectNumber{};
-    std::array<int, 5> HeroBuySelectNumber{};
-    std::array<std::shared_ptr<const engine::Sprite>, 50> HeroSprite{}, HeroSkillSprite{};
-    std::array<engine::Color, 5> HeroGradeColor{}, HeroGradeColor_bar{}, HeroTierColor{};
-    std::array<std::shared_ptr<const engine::Sprite>, 10> HeroClassSprite{};
-    std::array<int, 6> HeroPriceA{};
-    std::array<float, 10> LogSaveData{};
-    std::array<engine::Color, 11> MonsterHpbarColor{};
-    std::array<int, 10> StatDataListLevel{};
-    std::array<std::shared_ptr<const engine::Sprite>, 30> ItemSprite{};
-    std::array<int, 30> TowerRewardNum{};
-    std::array<std::string, 30> TowerRewardName{};
-    std::array<float, 70> ArtifactEffectValue{};
-    std::array<bool, 100> SoundLimitCheck{};
-    std::array<float, 65> StageMonsterDelayTime{};
-    std::array<int, 65> StageMonsterCount{}, StageMonsterSelectNum{};
-    std::array<int, 20> M_HoleCount{};
-    std::array<std::array<int, 7>, 20> M_HoleNumber{};
-    std::array<int, 20> M_HoleStartNum{}, M_SelectArtifact{}, M_SelectArtifactExcept{}, M_ArtifactRandNumber{},
-        M_ArtifactRandID{};
-    std::array<bool, 20> M_SelectArtifactCheck{};
-    std::array<int, 5> ArtifactRandSelect{};
-    std::array<std::shared_ptr<const engine::Sprite>, 40> ArtifactImageSprite{};
-    std::array<bool, 30> AddArtifactWaveSetting{};
-    int allTitleNumber = 5;
-    int TutorialHeroRandMakeCount = 1;
-    int StageCount = -1;  // empty spawn plan
-
-    // ---- steps of features that are built later; each keeps its place in the start order ----
-    void StageDataMake();
-    void MonsterInit();
-    void CastleMake();
-    void ArtifactMake();
-    void StageMake();
-    void HeroDamageViewMake();
-    void TutorialMake();
-    void HeroBuyMake();
-    void DetailViewMake();
-    void StageEndMake();
-    void PauseMake();
-    void GroundTouchUpdate();
-    void HeroGradeImageUpdate();
-    void MonsterHpbarUpdate();
-    void WaveStartButtonTouch();
-    void WorldBossTimeResetSave();
-    void SceneFadeIn();
-    void ChangeBattleMusic();
-    void PollServer();
-    void SelectionRingUpdate();
-    void ShowNoticePopup(int code);
-    void ButtonSound();
-    // The map id this battle's kind plays on.
-    int StageMapId() const;
-
-    // The global manager; the battle cannot run without one.
-    Singleton& S() const;
-
     // ---- battle sound cues (battle/field/sound) -----------------------------------------------
+    void ChangeBattleMusic();
+    void ButtonSound();
     // Plays an effect slot; limitcheck 1 holds the slot shut for 0.02 s of game time after it starts.
     void SoundSFX_Make(int limitcheck, int soundNum, float vol, bool loop, float pitch);
     void SoundSFX_Input(int limitCheck, int soundnum, float volume, bool repeat, float pitch);
@@ -536,9 +524,24 @@ public:
     void SoundSFX_WorldBoss1_Skill2();
     void SoundSFX_WorldBoss2_Skill1();
 
-    // ---- hits (battle/combat/hits) -------------------------------------------------------------
+private:
+    engine::Routine SoundSFX_Limit(float time, int num);
+    void PlayCue(const char* cue);
+
+public:
+    // ---- hits, monster deaths, status effects, damage numbers (battle/combat/hits, battle/combat/damage)
+    // The one routine every hit on a monster goes through. Callers use the named shapes below.
     void Collision_Monster(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster, float damage,
                            bool skillCheck, bool dotSkillCheck, bool artifactCheck, bool towerAttackCheck);
+    // A hero's basic hit (a swing or a projectile without a skill), and a hit of its skill
+    // (`weaponObj` the skill's object, nullptr for a direct one); `dot` for a damage-over-time tick.
+    void HeroBasicHit(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster, float damage);
+    void HeroSkillHit(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster, float damage,
+                      bool dot = false);
+    // A hit of the hero's artifact effect (no mana, the element only when the artifact says so).
+    void ArtifactHit(HeroInfo* hero, engine::GameObject* monster, float damage);
+    // A hit that no hero deals (the tower's, a world-wide artifact's).
+    void TowerHit(engine::GameObject* monster, float damage);
     void MonsterDieMake(engine::GameObject* monster, engine::GameObject* hpbar, int index, bool bossCheck);
     void MonsterDeathGameCheckCode(bool summonCheck);
     // Battle counters kept by the hits and read by the stage end.
@@ -554,6 +557,7 @@ public:
     // The skill rule of the attacker's hero number on a skill hit; false ends the hit there.
     bool HeroSkillHitRule(engine::GameObject* weaponObj, HeroInfo* hero, engine::GameObject* monster,
                           MonsterInfo* info, float& damage, bool dotSkillCheck);
+    void HeroDamageAddReset();
     void WaveClear();
     engine::Routine EmptyWaveClear();  // a wave that spawns nothing clears once its start is through
     engine::Routine MonsterDieMake_delay(float time, engine::Weak<engine::GameObject> monster,
@@ -577,7 +581,86 @@ public:
     void DamageTextMake(engine::GameObject* target, float damage, bool criticalCheck, bool castleCheck,
                         float elementDamgePer, bool artifactCheck, float hPos);
     static std::string DamageSimbolChange(float num);
-    // Hooks of the artifact, item and stat-level features; they do nothing until those arrive.
+
+private:
+    // One hit on its way through Collision_Monster; its steps, in order, work on it.
+    struct Hit;
+    bool HitPrepare(Hit& hit);
+    bool HitHeroBonuses(Hit& hit);
+    void HitFieldBonus(Hit& hit);
+    bool HitCriticalAndOptions(Hit& hit);
+    void HitOptionSplash(Hit& hit);
+    void HitElementAndDefences(Hit& hit);
+    void HitTakeHealth(Hit& hit);
+    void HitKill(Hit& hit);
+    void HitFlash(Hit& hit);
+    void HitDamageList(Hit& hit);
+
+public:
+    // ---- construction sizes of the later features' containers (fields only) -----------------
+    std::array<int, 9> HeroSelectNumber{};
+    std::array<int, 5> HeroBuySelectNumber{};
+    std::array<std::shared_ptr<const engine::Sprite>, 50> HeroSprite{}, HeroSkillSprite{};
+    std::array<engine::Color, 5> HeroGradeColor{}, HeroGradeColor_bar{}, HeroTierColor{};
+    std::array<std::shared_ptr<const engine::Sprite>, 10> HeroClassSprite{};
+    std::array<int, 6> HeroPriceA{};
+    std::array<float, 10> LogSaveData{};
+    std::array<engine::Color, 11> MonsterHpbarColor{};
+    std::array<int, 10> StatDataListLevel{};
+    std::array<std::shared_ptr<const engine::Sprite>, 30> ItemSprite{};
+    std::array<int, 30> TowerRewardNum{};
+    std::array<std::string, 30> TowerRewardName{};
+    std::array<float, 70> ArtifactEffectValue{};
+    std::array<bool, 100> SoundLimitCheck{};
+    std::array<float, 65> StageMonsterDelayTime{};
+    std::array<int, 65> StageMonsterCount{}, StageMonsterSelectNum{};
+    std::array<int, 20> M_HoleCount{};
+    std::array<std::array<int, 7>, 20> M_HoleNumber{};
+    std::array<int, 20> M_HoleStartNum{}, M_SelectArtifact{}, M_SelectArtifactExcept{}, M_ArtifactRandNumber{},
+        M_ArtifactRandID{};
+    std::array<bool, 20> M_SelectArtifactCheck{};
+    std::array<int, 5> ArtifactRandSelect{};
+    std::array<std::shared_ptr<const engine::Sprite>, 40> ArtifactImageSprite{};
+    std::array<bool, 30> AddArtifactWaveSetting{};
+    int allTitleNumber = 5;
+    int TutorialHeroRandMakeCount = 1;
+    int StageCount = -1;  // empty spawn plan
+
+    // ---- steps of features that are built later (battle/field/PendingSteps.cpp) --------------
+    // Each is an empty operation (or a stand-in) with its call already in place, so the start
+    // order and the per-frame step stay the same as features arrive. A feature that builds one
+    // moves it into its own folder's section and files.
+    // start order and frame
+    void ArtifactMake();
+    void HeroDamageViewMake();
+    void TutorialMake();
+    void DetailViewMake();
+    void StageEndMake();
+    void PollServer();
+    // tutorial, damage list, detail panel and artifacts, called by the heroes
+    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
+    void HeroGradeColorSetting(HeroInfo* hero);
+    void TutorialNext(int num);
+    void TutorialHeroMove();
+    void HeroDamageViewMerge(HeroInfo* hero);
+    void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
+    void HeroDamageViewDel(HeroInfo* hero);
+    void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
+    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
+    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
+    void DamageButtonViewReset();
+    void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
+    void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
+    // artifacts of the waves and the castle; each castle hook returns the damage it was given
+    void ArtifactApply_MpGet_WaveStart();
+    void ArtifactApply_MpGet_TowerGethit();
+    int ArtifactApply_TowerGethit_Defense(int damage);
+    int ArtifactApply_TowerGethit_FirstDefense(int damage);
+    void ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject* monster);
+    void ArtifactApply_TowerHpZeroDefense();
+    void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
+    void ArtifactApply_Tower10_AddStat();
+    // artifacts and items, called by the hits
     float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
     void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
                         bool criticalCheck, bool artifactCheck);
@@ -587,17 +670,6 @@ public:
     void ItemMoveAction(engine::GameObject* item);
     void BagAniAction();
     void ItemGetMake(int itemId);
-
-private:
-    engine::Routine StageStartTime();
-    void SetStartStep(const char* name) { StartOrder.emplace_back(name); }
-    // sound cues
-    engine::Routine SoundSFX_Limit(float time, int num);
-    void PlayCue(const char* cue);
-    // monsters
-    engine::Routine MonsterSkillSummon(float time, int monsterNum, int rand, float posMoveX, float posMoveZ,
-                                       int holeNum);
-    engine::Routine Boss1_Skill_1_Reset(int num, float time);
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

@@ -68,7 +68,7 @@ void Singleton::ClassImageSetting(const std::string& classType, engine::Image& i
 }
 
 float Singleton::WorldBossMaxHpCal(float maxHP, float pow, int lv) {
-    return std::pow(pow, float(lv - 1)) * maxHP;
+    return std::pow(pow, float(lv) - 1.0f) * maxHP;  // no int arithmetic on the level: it may be any int
 }
 
 void Singleton::HeroATKRangeViewReset(engine::GameObject& heroRoot, float heroATKRange) {

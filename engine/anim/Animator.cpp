@@ -324,7 +324,7 @@ void registerAnimatorComponent() {
             if (!controller) logError("anim", "the animator of '", object.name(), "' cannot be used: ", error);
         }
         auto* a = object.addComponent<Animator>(controller);
-        if (auto sp = data.find("speed"); sp != data.end() && sp->is_number()) a->setSpeed(sp->get<float>());
+        if (data.contains("speed")) a->setSpeed(templateField(data, "speed", 1.0f));
         if (auto st = data.find("state"); st != data.end() && st->is_string()) a->play(st->get<std::string>());
         return a;
     });

@@ -220,16 +220,16 @@ void AudioSource::describe(nlohmann::json& out) const {
 
 void registerAudioComponents() {
     Resources::registerComponent("AudioSource", [](GameObject& object, const nlohmann::json& data) -> Component* {
+        // A field of the wrong type refuses the whole template (the loader names file and field).
+        std::string clip = templateField(data, "clip", std::string());
+        float volume = templateField(data, "volume", 1.0f), pitch = templateField(data, "pitch", 1.0f);
+        bool loop = templateField(data, "loop", false), playOnAwake = templateField(data, "playOnAwake", true);
         auto* s = object.addComponent<AudioSource>();
-        try {
-            if (data.contains("clip")) s->setClip(Resources::audioClip(data.at("clip").get<std::string>()));
-            s->setVolume(data.value("volume", 1.0f));
-            s->setPitch(data.value("pitch", 1.0f));
-            s->setLoop(data.value("loop", false));
-            s->setPlayOnAwake(data.value("playOnAwake", true));
-        } catch (const nlohmann::json::exception& e) {
-            logError("audio", "the audio source of '", object.name(), "' has a malformed value: ", e.what());
-        }
+        if (!clip.empty()) s->setClip(Resources::audioClip(clip));
+        s->setVolume(volume);
+        s->setPitch(pitch);
+        s->setLoop(loop);
+        s->setPlayOnAwake(playOnAwake);
         return s;
     });
 }

@@ -136,10 +136,19 @@ void Physics::gather() {
 void Physics::findPairs(std::vector<Pair>& out) {
     out.clear();
     pairKeys_.clear();
-    const size_t n = entries_.size();
-    if (n < 2) return;
+    if (entries_.size() < 2) return;
+    const bool axesChanged = chooseSweepAxes();
+    const double extentSum = collectSweepItems();
+    if (sweep_.size() < 2) return;
+    sortSweep(axesChanged);
+    cutStrips(extentSum);
+    sweepStrips();
+    orderPairs(out);
+}
 
-    // Axes by spread of the centres; the last pass's axes stay unless another spreads clearly more.
+// Axes by spread of the centres; the last pass's axes stay unless another spreads clearly more.
+bool Physics::chooseSweepAxes() {
+    const size_t n = entries_.size();
     Vector3 mean, meanSq;
     for (auto& e : entries_) {
         Vector3 c = e.shape.centre;
@@ -153,13 +162,17 @@ void Physics::findPairs(std::vector<Pair>& out) {
     std::sort(axes, axes + 3, [&](int x, int y) { return at(var, x) != at(var, y) ? at(var, x) > at(var, y) : x < y; });
     bool keep = at(var, sweepAxis_) * 1.25f >= at(var, axes[0]) &&
                 at(var, stripAxis_) * 1.25f >= at(var, axes[1]) && sweepAxis_ != stripAxis_;
-    bool axesChanged = !keep;
     if (!keep) {
         sweepAxis_ = axes[0];
         stripAxis_ = axes[1];
     }
-    const int sweepAxis = sweepAxis_, stripAxis = stripAxis_;
+    return !keep;
+}
 
+// One sweep item per entry on a valid layer; returns the sum of their extents across the strips.
+double Physics::collectSweepItems() {
+    const size_t n = entries_.size();
+    const int sweepAxis = sweepAxis_, stripAxis = stripAxis_;
     sweep_.clear();
     sweepOfEntry_.assign(n, -1);
     double extentSum = 0;
@@ -175,10 +188,13 @@ void Physics::findPairs(std::vector<Pair>& out) {
                           layers_.collisionMask(layer), e.collider->isTrigger(), 0, 0, false,
                           e.shape.kind == WorldShape::Kind::Sphere, e.shape.radius, e.shape.centre});
     }
-    const uint32_t m = static_cast<uint32_t>(sweep_.size());
-    if (m < 2) return;
+    return extentSum;
+}
 
-    // Sweep order: the last pass's order for the colliders still here, newcomers after them.
+// Sweep order: the last pass's order for the colliders still here, newcomers after them, sorted
+// again by insertion; the items are then laid out in that order.
+void Physics::sortSweep(bool axesChanged) {
+    const uint32_t m = static_cast<uint32_t>(sweep_.size());
     order_.clear();
     placed_.assign(m, 0);
     if (!axesChanged) {
@@ -218,8 +234,13 @@ void Physics::findPairs(std::vector<Pair>& out) {
     for (uint32_t k : order_) sorted_.push_back(sweep_[k]);
     sweep_.swap(sorted_);
     for (uint32_t k = 0; k < m; ++k) order_[k] = k;
+}
 
-    // Strips, by counting, each keeping the sweep order.
+// Strips, by counting, each keeping the sweep order. Boxes much larger than the rest go to
+// bigOnes_ instead of filling many strips.
+void Physics::cutStrips(double extentSum) {
+    const uint32_t m = static_cast<uint32_t>(sweep_.size());
+    const int stripAxis = stripAxis_;
     const double width = std::max(2 * extentSum / static_cast<double>(m), 1e-3);
     constexpr int64_t kMaxStripsPerBox = 16;
     auto stripOf = [&](float v) {
@@ -271,22 +292,27 @@ void Physics::findPairs(std::vector<Pair>& out) {
         std::stable_sort(strips_.begin(), strips_.end(),
                          [](const StripItem& x, const StripItem& y) { return x.strip < y.strip; });
     }
+}
 
-    auto consider = [&](const SweepItem& a, const SweepItem& b) {
-        if (!a.bounds.overlaps(b.bounds)) return;
-        if (!(a.trigger || b.trigger)) return;
-        if ((a.collidesWith & b.layerBit) == 0) return;
-        if (a.object == b.object) return;
-        if (a.sphere && b.sphere) {
-            float r = a.radius + b.radius;
-            if ((a.centre - b.centre).sqrMagnitude() > r * r) return;
-        } else if (!shapesOverlap(entries_[a.entry].shape, entries_[b.entry].shape)) {
-            return;
-        }
-        uint32_t lo = std::min(a.entry, b.entry), hi = std::max(a.entry, b.entry);
-        pairKeys_.push_back(static_cast<uint64_t>(lo) << 32 | hi);
-    };
+// Two items whose boxes overlap become a pair when one is a trigger, their layers meet and their
+// shapes touch.
+void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
+    if (!a.bounds.overlaps(b.bounds)) return;
+    if (!(a.trigger || b.trigger)) return;
+    if ((a.collidesWith & b.layerBit) == 0) return;
+    if (a.object == b.object) return;
+    if (a.sphere && b.sphere) {
+        float r = a.radius + b.radius;
+        if ((a.centre - b.centre).sqrMagnitude() > r * r) return;
+    } else if (!shapesOverlap(entries_[a.entry].shape, entries_[b.entry].shape)) {
+        return;
+    }
+    uint32_t lo = std::min(a.entry, b.entry), hi = std::max(a.entry, b.entry);
+    pairKeys_.push_back(static_cast<uint64_t>(lo) << 32 | hi);
+}
 
+// Each strip swept along the sweep axis, then the big boxes against everything.
+void Physics::sweepStrips() {
     for (size_t begin = 0; begin < strips_.size();) {
         size_t end = begin;
         const int64_t strip = strips_[begin].strip;
@@ -299,22 +325,26 @@ void Physics::findPairs(std::vector<Pair>& out) {
                 if (b.lo > a.hi) break;
                 // A pair sharing several strips is taken in the first of them only.
                 if (std::max(aFirst, b.firstStrip) != strip) continue;
-                consider(a, sweep_[b.item]);
+                considerPair(a, sweep_[b.item]);
             }
         }
         begin = end;
     }
+    const uint32_t m = static_cast<uint32_t>(sweep_.size());
     for (size_t x = 0; x < bigOnes_.size(); ++x) {
         const SweepItem& a = sweep_[bigOnes_[x]];
         for (uint32_t k = 0; k < m; ++k) {
             const SweepItem& b = sweep_[k];
             if (b.big && k <= bigOnes_[x]) continue;  // each pair of big ones once
-            consider(a, b);
+            considerPair(a, b);
         }
     }
+}
 
-    // Pairs in creation order (entries are in creation order): grouped by their older collider
-    // by counting, then each small group sorted by the newer one.
+// Pairs in creation order (entries are in creation order): grouped by their older collider by
+// counting, then each small group sorted by the newer one.
+void Physics::orderPairs(std::vector<Pair>& out) {
+    const size_t n = entries_.size();
     pairCounts_.assign(n + 1, 0);
     for (uint64_t key : pairKeys_) ++pairCounts_[(key >> 32) + 1];
     for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];

@@ -136,6 +136,14 @@ private:
     bool passes(const Collider& c, const QueryFilter& filter) const;
     void gather();
     void findPairs(std::vector<Pair>& out);
+    // The steps of findPairs, in order.
+    bool chooseSweepAxes();  // true when the axes changed
+    double collectSweepItems();
+    void sortSweep(bool axesChanged);
+    void cutStrips(double extentSum);
+    void sweepStrips();
+    void considerPair(const SweepItem& a, const SweepItem& b);
+    void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
     void send(EventKind kind, uint32_t self, uint32_t other);
     const std::vector<Weak<Behaviour>>& listenersOf(Collider& c);

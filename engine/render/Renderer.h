@@ -2,6 +2,9 @@
 // What every renderer keeps for the front end: an enabled flag and the per-object material
 // values. Headless, renderers only hold their state; the window draws from it.
 
+#include <string>
+#include <utility>
+
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Component.h"
 
@@ -19,6 +22,11 @@ public:
     // Back to the shared material's own values.
     void clearPropertyBlock() { block_.clear(); }
 
+    // A short text the front end writes on the object while its art is a placeholder (an
+    // actor's name or kind, in the current language). Art without one is drawn bare.
+    const std::string& label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+
     // "rendererEnabled", and "materialColors" / "materialFloats" while per-object values are set.
     void describe(nlohmann::json& out) const override;
 
@@ -28,6 +36,7 @@ protected:
 private:
     bool enabled_ = true;
     MaterialPropertyBlock block_;
+    std::string label_;
 };
 
 }  // namespace engine

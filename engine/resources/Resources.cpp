@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonChecks.h"
 #include "engine/core/Log.h"
+#include "engine/physics/LayerTable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -63,9 +65,82 @@ std::optional<fs::path> findFile(const std::string& path, std::initializer_list<
     return std::nullopt;
 }
 
-Vector3 vec3(const nlohmann::json& j, Vector3 fallback) {
-    if (!j.is_array() || j.size() < 2) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+// Nesting allowed in a template file; far more than any screen needs, and few enough that
+// building the tree (which recurses) stays shallow.
+constexpr size_t kMaxTemplateDepth = 64;
+
+Vector3 vec3(const nlohmann::json& node, const char* key, Vector3 fallback) {
+    auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    const nlohmann::json& j = *it;
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        throw TemplateError(std::string("'") + key + "' must be a list of 2 or 3 numbers");
+    nlohmann::json xyz = nlohmann::json::object({{"x", j[0]}, {"y", j[1]}, {"z", j.size() > 2 ? j[2] : nlohmann::json(0)}});
+    try {
+        return {templateField(xyz, "x", 0.0f), templateField(xyz, "y", 0.0f), templateField(xyz, "z", 0.0f)};
+    } catch (const TemplateError&) {
+        throw TemplateError(std::string("'") + key + "' must be a list of 2 or 3 numbers in range");
+    }
+}
+
+std::unique_ptr<GameObject> buildNode(World& world, const nlohmann::json& node, const std::string& defaultName,
+                                      const std::string& where, size_t depth);
+
+const nlohmann::json* listField(const nlohmann::json& node, const char* key) {
+    auto it = node.find(key);
+    if (it == node.end()) return nullptr;
+    if (!it->is_array()) throw TemplateError(std::string("'") + key + "' must be a list");
+    return &*it;
+}
+
+std::unique_ptr<GameObject> buildNode(World& world, const nlohmann::json& node, const std::string& defaultName,
+                                      const std::string& where, size_t depth) {
+    auto here = [&](const std::string& what) { return where.empty() ? what : where + "." + what; };
+    if (!node.is_object()) throw TemplateError((where.empty() ? std::string("the template") : where) + " must be an object");
+    if (depth > kMaxTemplateDepth) throw TemplateError(where + ": objects nest too deeply");
+    std::unique_ptr<GameObject> obj;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    try {
+        obj = GameObject::createDetached(world, templateField(node, "name", defaultName));
+        obj->setTag(templateField(node, "tag", std::string("Untagged")));
+        int layer = templateField(node, "layer", 0);
+        if (layer < 0 || layer >= kLayerCount) throw TemplateError("'layer' must be a whole number from 0 to 31");
+        obj->setLayer(layer);
+        obj->setLocalPosition(vec3(node, "position", {}));
+        obj->setLocalEulerAngles(vec3(node, "rotation", {}));
+        obj->setLocalScale(vec3(node, "scale", Vector3::one()));
+        obj->setActive(templateField(node, "active", true));
+        components = listField(node, "components");
+        children = listField(node, "children");
+    } catch (const TemplateError& e) {
+        throw TemplateError(here(e.what()));
+    }
+    if (components) {
+        for (size_t i = 0; i < components->size(); ++i) {
+            const nlohmann::json& c = (*components)[i];
+            std::string at = here("components[" + std::to_string(i) + "]");
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw TemplateError(at + " must be an object with a text 'type'");
+            std::string type = c["type"].get<std::string>();
+            auto f = registry().factories.find(type);
+            if (f == registry().factories.end()) {
+                logError("resources", "template '", defaultName, "' names the unknown component type '", type, "'");
+                continue;
+            }
+            try {
+                f->second(*obj, c);
+            } catch (const std::exception& e) {  // a TemplateError, or a factory that read a field unchecked
+                throw TemplateError(at + " (" + type + "): " + e.what());
+            }
+        }
+    }
+    if (children) {
+        for (size_t i = 0; i < children->size(); ++i)
+            obj->addChild(buildNode(world, (*children)[i], "GameObject", here("children[" + std::to_string(i) + "]"),
+                                    depth + 1));
+    }
+    return obj;
 }
 }  // namespace
 
@@ -99,29 +174,13 @@ std::string Resources::leafName(const std::string& path) {
 }
 
 std::unique_ptr<GameObject> Resources::buildFromJson(World& world, const nlohmann::json& node,
-                                                     const std::string& defaultName) {
-    auto obj = GameObject::createDetached(world, node.value("name", defaultName));
-    obj->setTag(node.value("tag", std::string("Untagged")));
-    obj->setLayer(node.value("layer", 0));
-    if (node.contains("position")) obj->setLocalPosition(vec3(node["position"], {}));
-    if (node.contains("rotation")) obj->setLocalEulerAngles(vec3(node["rotation"], {}));
-    if (node.contains("scale")) obj->setLocalScale(vec3(node["scale"], Vector3::one()));
-    obj->setActive(node.value("active", true));
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-        for (auto& c : *it) {
-            std::string type = c.value("type", std::string());
-            auto f = registry().factories.find(type);
-            if (f == registry().factories.end()) {
-                logError("resources", "template '", defaultName, "' names the unknown component type '", type, "'");
-                continue;
-            }
-            f->second(*obj, c);
-        }
+                                                     const std::string& defaultName, std::string* error) {
+    try {
+        return buildNode(world, node, defaultName, "", 0);
+    } catch (const TemplateError& e) {
+        if (error) *error = e.what();
+        return nullptr;
     }
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (auto& ch : *it) obj->addChild(buildFromJson(world, ch, "GameObject"));
-    }
-    return obj;
 }
 
 std::unique_ptr<GameObject> Resources::build(World& world, const std::string& path) {
@@ -138,14 +197,24 @@ std::unique_ptr<GameObject> Resources::build(World& world, const std::string& pa
             return nullptr;
         }
         auto text = readFile(*file);
-        nlohmann::json j = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        // Each object of the tree is two levels of JSON (the object and its "children" list).
+        nlohmann::json j;
+        if (jsonTextDepth(text.value_or(""), 2 * kMaxTemplateDepth + 8) <= 2 * kMaxTemplateDepth + 8)
+            j = nlohmann::json::parse(text.value_or(""), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
-            logError("resources", "the template file ", file->string(), " is not a JSON object");
+            logError("resources", "the template file ", file->string(), " is not a JSON object (or nests too deeply)");
             return nullptr;
         }
         cached = reg.jsonTemplates.emplace(path, std::move(j)).first;
     }
-    return buildFromJson(world, cached->second, leafName(path));
+    std::string error;
+    auto obj = buildFromJson(world, cached->second, leafName(path), &error);
+    if (!obj) {
+        logError("resources", "the template file ", findFile(path, {".json"}).value_or(path).string(),
+                 " is refused: ", error);
+        reg.jsonTemplates.erase(path);  // an edited file is read afresh next time
+    }
+    return obj;
 }
 
 GameObject* Resources::instantiate(World& world, const std::string& path, GameObject* parent) {

@@ -284,51 +284,51 @@ void World::sendApplicationQuit() {
 // ---- the frame --------------------------------------------------------------------------------
 
 void World::step(double realSeconds) {
+    const double scaled = advanceClocks(realSeconds);
+    advanceBackgroundLoads();
+    runStarts();
+    runFixedSteps(scaled);
+    runStarts();
+    runUpdates();
+    routines_.step();
+    namedCalls_.step();
+    runHooks(Phase::AfterUpdate);
+    runLateUpdates();
+    runHooks(Phase::LateFrame);
+    endFrame();
+}
+
+double World::advanceClocks(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     Time& t = time_;
-    double scaled = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    const double scaled = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
     t.unscaledDeltaTime = static_cast<float>(realSeconds);
     t.deltaTime = static_cast<float>(scaled);
     t.time += scaled;
     t.unscaledTime += realSeconds;
     ++t.frameCount;
+    return scaled;
+}
 
+void World::advanceBackgroundLoads() {
     for (auto& load : asyncLoads_) {
         if (load->isDone) continue;
         if (load->progress < 0.9f) load->progress = std::min(0.9f, load->progress + 0.3f);
         else if (load->allowSceneActivation && pendingLoad_.empty()) pendingLoad_ = load->scene;
     }
+}
 
-    runStarts();
-
-    if (t.fixedDeltaTime > 0 && t.timeScale > 0) {
-        fixedAccumulator_ += scaled;
-        // Every step the (already capped) game time holds runs, so fixed steps never fall behind
-        // game time. Inside a step, and so in the trigger callbacks physics sends from it, the
-        // frame time reads as the step's own game seconds.
-        while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
-            t.inFixedStep = true;
-            t.deltaTime = t.fixedDeltaTime;
-            t.fixedTime += t.fixedDeltaTime;
-            size_t n = behaviours_.size();
-            for (size_t i = 0; i < n; ++i) {
-                Behaviour* b = behaviours_[i];
-                if (!b || !b->isActiveAndEnabled()) continue;
-                if (!b->started_) {
-                    b->started_ = true;
-                    b->start();
-                }
-                if (b->isActiveAndEnabled()) b->fixedUpdate();
-            }
-            runHooks(Phase::FixedStep);
-            t.inFixedStep = false;
-            t.deltaTime = static_cast<float>(scaled);
-            fixedAccumulator_ -= t.fixedDeltaTime;
-        }
-    }
-
-    runStarts();
-    {
+void World::runFixedSteps(double scaledSeconds) {
+    Time& t = time_;
+    if (t.fixedDeltaTime <= 0 || t.timeScale <= 0) return;
+    fixedAccumulator_ += scaledSeconds;
+    // Every step the (already capped) game time holds runs, so fixed steps never fall behind
+    // game time. Inside a step, and so in the trigger callbacks physics sends from it, the
+    // frame time reads as the step's own game seconds.
+    while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
@@ -336,23 +336,39 @@ void World::step(double realSeconds) {
             if (!b->started_) {
                 b->started_ = true;
                 b->start();
-                if (!b->isActiveAndEnabled()) continue;
             }
-            b->update();
+            if (b->isActiveAndEnabled()) b->fixedUpdate();
         }
+        runHooks(Phase::FixedStep);
+        t.inFixedStep = false;
+        t.deltaTime = static_cast<float>(scaledSeconds);
+        fixedAccumulator_ -= t.fixedDeltaTime;
     }
-    routines_.step();
-    namedCalls_.step();
-    runHooks(Phase::AfterUpdate);
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-        }
-    }
-    runHooks(Phase::LateFrame);
+}
 
+void World::runUpdates() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            b->start();
+            if (!b->isActiveAndEnabled()) continue;
+        }
+        b->update();
+    }
+}
+
+void World::runLateUpdates() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    }
+}
+
+void World::endFrame() {
     if (!pendingLoad_.empty()) applySceneLoad();
     flushDestroyed();
     compactBehaviours();

@@ -91,7 +91,7 @@ public:
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
     bool loadPending() const { return !pendingLoad_.empty(); }
 
-    // The frame loop.
+    // The frame loop: one frame runs the phases listed at the top of this file, in that order.
     void step(double realSeconds);
     void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     Clock& clock() { return *clock_; }
@@ -129,7 +129,15 @@ public:
     size_t pendingDestroyCount() const { return graveyard_.size() + componentGraveyard_.size(); }
 
 private:
+    // The phases of step().
+    double advanceClocks(double realSeconds);  // returns the frame's game seconds
+    void advanceBackgroundLoads();
     void runStarts();
+    void runFixedSteps(double scaledSeconds);
+    void runUpdates();
+    void runLateUpdates();
+    void endFrame();  // a requested scene load, the destroy flush, input edges cleared
+
     void applySceneLoad();
     void flushDestroyed();
     void compactBehaviours();

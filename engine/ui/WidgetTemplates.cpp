@@ -22,27 +22,33 @@ namespace {
 
 using json = nlohmann::json;
 
+// One number of the list in field `key`.
+float number(const char* key, const json& v) {
+    try {
+        return templateField(json::object({{"value", v}}), "value", 0.0f);
+    } catch (const TemplateError&) {
+        throw TemplateError(std::string("'") + key + "' must hold numbers in range");
+    }
+}
+
+// Field readers: the fallback when a field is absent, a TemplateError (the template is refused,
+// naming the field) when it is there with the wrong type or out of range.
 Vector2 vec2(const json& j, const char* key, Vector2 fallback) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    if (it == j.end()) return fallback;
+    if (!it->is_array() || it->size() != 2) throw TemplateError(std::string("'") + key + "' must be a list of 2 numbers");
+    return {number(key, (*it)[0]), number(key, (*it)[1])};
 }
 
 template <class T>
 T num(const json& j, const char* key, T fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<T>() : fallback;
+    return templateField(j, key, fallback);
 }
 
-bool flag(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
+bool flag(const json& j, const char* key, bool fallback) { return templateField(j, key, fallback); }
 
 std::string str(const json& j, const char* key, const std::string& fallback = "") {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    return templateField(j, key, fallback);
 }
 
 Color color(const json& j, Color fallback) {
@@ -65,8 +71,11 @@ TextAnchor anchor(const json& j, TextAnchor fallback) {
 }
 
 void layoutCommon(LayoutGroup& g, const json& j) {
-    if (auto it = j.find("padding"); it != j.end() && it->is_array() && it->size() == 4)
-        g.padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+    if (auto it = j.find("padding"); it != j.end()) {
+        if (!it->is_array() || it->size() != 4) throw TemplateError("'padding' must be a list of 4 numbers");
+        g.padding = {number("padding", (*it)[0]), number("padding", (*it)[1]), number("padding", (*it)[2]),
+                     number("padding", (*it)[3])};
+    }
     g.childAlignment = anchor(j, g.childAlignment);
 }
 

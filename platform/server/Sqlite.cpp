@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 namespace platform::server {
 
 namespace {
@@ -27,7 +29,18 @@ Sqlite::Sqlite(const std::string& path) {
         throw SqliteError(rc, "database: cannot open " + path + ": " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &Sqlite::waitForLock, this);
+}
+
+// Polls for the lock every millisecond. The stock wait backs off to 100 ms between tries, and
+// under many writers such a waiter keeps missing the moments the lock is free until it gives up.
+int Sqlite::waitForLock(void* self, int attempt) {
+    auto* db = static_cast<Sqlite*>(self);
+    auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) db->waitStart_ = now;
+    if (now - db->waitStart_ >= std::chrono::milliseconds(kLockWaitMs)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 Sqlite::~Sqlite() { sqlite3_close(db_); }

@@ -1,5 +1,6 @@
 #pragma once
 // Thin RAII layer over SQLite: one connection, prepared statements with bound parameters only.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -38,8 +39,14 @@ public:
     int64_t changes() const;
     sqlite3* handle() { return db_; }
 
+    // How long a statement waits for another connection's lock before it answers "busy".
+    static constexpr int kLockWaitMs = 5000;
+
 private:
+    static int waitForLock(void* self, int attempt);
+
     sqlite3* db_ = nullptr;
+    std::chrono::steady_clock::time_point waitStart_;
 };
 
 class Statement {

@@ -205,7 +205,7 @@ TEST_F(FrontendDraw, MissingArtIsALabelledPlaceholder) {
     EXPECT_EQ(frontend::placeholderFor("5UI/Icon/Gold").color, frontend::placeholderFor("5UI/Icon/Gold").color);
     EXPECT_NE(frontend::placeholderFor("5UI/Icon/Gold").color, frontend::placeholderFor("5UI/Icon/Gem").color);
 
-    // Drawn: the placeholder's colour, with its label over it.
+    // Drawn: the placeholder's colour; a panel or portrait carries no label of its own.
     const std::string path = "1Character/Image_2d/CharacterImage12";
     ASSERT_TRUE(engine::Resources::sprite(path)->placeholder);
     auto* portrait = image(canvas, "Portrait", {0, 0}, {200, 120}, Color(1, 1, 1, 1));
@@ -214,7 +214,20 @@ TEST_F(FrontendDraw, MissingArtIsALabelledPlaceholder) {
     ASSERT_TRUE(s);
     Rgb fill = bytesOf(frontend::placeholderFor(path).color);
     EXPECT_TRUE(near(pixel(s.get(), 115, 155), fill)) << describe(pixel(s.get(), 115, 155));
-    EXPECT_GT(count(s.get(), {150, 180, 100, 40}, {20, 20, 24}), 30) << "the label is drawn at the centre";
+    EXPECT_EQ(count(s.get(), {150, 180, 100, 40}, {20, 20, 24}), 0) << "a widget placeholder shows no label";
+
+    // In the world only what the game names carries a label: an actor, not a tile beside it.
+    portrait->gameObject()->setActive(false);
+    GameObject* actor = world->createObject("Actor");
+    actor->setPosition({-1, 0, 0});
+    actor->addComponent<engine::SpriteRenderer>("2Monster/Image/Monster1")->setLabel("Leon");
+    GameObject* tile = world->createObject("Tile");
+    tile->setPosition({1, 0, 0});
+    tile->addComponent<engine::SpriteRenderer>("3Ground/GroundTile");
+    s = draw();
+    ASSERT_TRUE(s);
+    EXPECT_GT(count(s.get(), {60, 185, 80, 30}, {20, 20, 24}), 20) << "the actor's label";
+    EXPECT_EQ(count(s.get(), {260, 185, 80, 30}, {20, 20, 24}), 0) << "a bare tile";
 }
 
 }  // namespace

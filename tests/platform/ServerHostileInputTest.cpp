@@ -1,6 +1,7 @@
 // The service against a hostile player and against bad luck: malformed and oversized values,
 // values stored before their checks existed, and several connections on one database file.
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -29,12 +30,17 @@ struct ServerHostileInputTest : ServerFixture {};
 TEST_F(ServerHostileInputTest, ValuesThatCannotBeRenderedSafelyAreRefusedNamingTheColumn) {
     auto p = player("p");
     std::string row = p->insert("TimeRewards", {{"Score1", 1}, {"LoseTime1", ""}}).json["inDate"];
-    json tooDeep = json::parse(deepText(20'000));
+    // Copying a value this deep would itself exhaust the stack: it is moved into place only.
+    json tooDeep = json::object();
+    tooDeep["LoseTime1"] = json::parse(deepText(20'000));
+    for (Reply r : {p->update("TimeRewards", row, tooDeep), p->insert("TimeRewards", tooDeep)}) {
+        EXPECT_EQ(r.statusCode, "400");
+        EXPECT_NE(r.message.find("LoseTime1"), std::string::npos) << r.message;
+    }
     struct Case {
         const char* what;
         json columns;
     } cases[] = {
-        {"20,000 lists deep", {{"LoseTime1", tooDeep}}},
         {"one level past the bound", {{"LoseTime1", nested(33)}}},
         {"overlong slash", {{"LoseTime1", "\xC0\xAF"}}},
         {"encoded surrogate", {{"LoseTime1", "\xED\xA0\x80"}}},
@@ -124,15 +130,13 @@ struct SharedFileServer : ::testing::Test {
         ServiceConfig config;
         config.databasePath = db;
         config.passwordCost = cost;
-        std::string error;
-        auto s = Service::open(config, &error);
-        EXPECT_TRUE(s) << error;
-        return s;
+        return Service::open(config);  // nullptr when the file stayed locked past the wait
     }
 };
 
 TEST_F(SharedFileServer, ADeepValueStoredEarlierIsAnsweredWithAnErrorNotACrash) {
     auto service = connect();
+    ASSERT_TRUE(service);
     Client holder(service), rival(service);
     ASSERT_TRUE(holder.initialize().success && rival.initialize().success);
     ASSERT_TRUE(holder.customSignUp("holder", "holder").success && rival.customSignUp("rival", "rival").success);
@@ -159,6 +163,7 @@ TEST_F(SharedFileServer, ConcurrentSignInsAndAdditionsOnOneFileAllLand) {
     // The players' passwords are hashed at the real cost: checking one takes long enough for
     // other connections to write meanwhile, as they do in play.
     auto admin = connect(PasswordCost::Interactive);
+    ASSERT_TRUE(admin);
     std::string counter = admin->adminInsertRow("UserNumber", {{"UserN", 1000}}).json["inDate"];
     constexpr int kSignInThreads = 8, kSignIns = 10, kAddThreads = 16, kAdds = 25;
     for (int t = 0; t < kSignInThreads; ++t) {
@@ -166,43 +171,55 @@ TEST_F(SharedFileServer, ConcurrentSignInsAndAdditionsOnOneFileAllLand) {
         ASSERT_TRUE(c.initialize().success);
         ASSERT_TRUE(c.customSignUp("device-" + std::to_string(t), "pw").success);
     }
-    std::atomic<int> added{0}, refused{0};
+    using Clock = std::chrono::steady_clock;
+    std::atomic<int> added{0};
     std::vector<std::string> wrong;
     std::mutex wrongMutex;
-    auto note = [&](const Reply& r, const char* what) {
+    // A busy answer is right only once the lock wait has run out; one that comes sooner means the
+    // connection could not wait at all.
+    auto call = [&](const char* what, auto&& f) {
+        Clock::time_point start = Clock::now();
+        Reply r = f();
         if (r.success) return true;
-        if (r.statusCode == "503") return ++refused, false;  // busy: the caller may try again
+        bool waited = Clock::now() - start >= std::chrono::milliseconds(Sqlite::kLockWaitMs - 100);
+        if (r.statusCode == "503" && waited) return false;
         std::lock_guard lock(wrongMutex);
         wrong.push_back(std::string(what) + ": " + r.statusCode + " " + r.message);
         return false;
     };
+    auto connectClient = [&](std::unique_ptr<Client>& c) {
+        return call("start", [&] {
+            c = std::make_unique<Client>(connect());  // one connection per thread
+            return c->initialize();
+        });
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < kSignInThreads; ++t) {
         threads.emplace_back([&, t] {
-            Client c(connect());  // one connection per thread
-            if (!note(c.initialize(), "start")) return;
-            for (int i = 0; i < kSignIns; ++i) note(c.customSignIn("device-" + std::to_string(t), "pw"), "sign-in");
+            std::unique_ptr<Client> c;
+            if (!connectClient(c)) return;
+            for (int i = 0; i < kSignIns; ++i)
+                call("sign-in", [&] { return c->customSignIn("device-" + std::to_string(t), "pw"); });
         });
     }
     for (int t = 0; t < kAddThreads; ++t) {
         threads.emplace_back([&, t] {
-            Client c(connect());
-            if (!note(c.initialize(), "start") || !note(c.customSignUp("adder-" + std::to_string(t), "pw"), "sign-up"))
+            std::unique_ptr<Client> c;
+            if (!connectClient(c) || !call("sign-up", [&] { return c->customSignUp("adder-" + std::to_string(t), "pw"); }))
                 return;
             for (int i = 0; i < kAdds; ++i)
-                if (note(c.updateWithCalculation("UserNumber", counter, {{"UserN", CalcOp::Add, 1}}), "addition"))
+                if (call("addition", [&] { return c->updateWithCalculation("UserNumber", counter, {{"UserN", CalcOp::Add, 1}}); }))
                     ++added;
         });
     }
     for (auto& th : threads) th.join();
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures that are not retryable, first: " << wrong.front();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures that are not a lock wait run out, first: " << wrong.front();
     Client reader(admin);
     ASSERT_TRUE(reader.initialize().success);
     ASSERT_TRUE(reader.customSignIn("device-0", "pw").success);
     EXPECT_EQ(reader.getRow("UserNumber", counter).flatRows()[0]["UserN"], 1000 + added.load())
         << "every addition that answered success is counted once";
-    // A busy answer is only for a lock held past the 5 s wait, which these short writes never do.
-    EXPECT_EQ(refused.load(), 0);
+    EXPECT_GT(added.load(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/damage/DamageTextMove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -46,7 +47,7 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
     if (!castleCheck && !info) return;
     engine::World& w = world();
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* canvas = w.find("DamageTextCanvas");
+    GameObject* canvas = w.find(battle_names::DamageTextCanvas);
     if (!pool || !canvas) return;
     const float v = engine::math::roundHalfEven(damage);
     GameObject* number = pool->PopFromPool("DamageTextRoot", canvas);
@@ -84,18 +85,18 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
     GameObject* spark = nullptr;
     if (criticalCheck) {
         colour = weak ? Color(0.8f, 0, 0, 1) : Color(1, 0, 0, 1);
-        spark = pool->PopFromPool("MonsterGetHitEffectCritical", w.find("EffectPool"));
+        spark = pool->PopFromPool("MonsterGetHitEffectCritical", w.find(battle_names::EffectPool));
         if (spark) spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
     } else {
         colour = weak ? Color(0.8f, 0.8f, 0.8f, 1) : Color(1, 1, 1, 1);
         if (castleCheck) {
-            spark = pool->PopFromPool("TowerGetHitEffect", w.find("EffectPool"));
+            spark = pool->PopFromPool("TowerGetHitEffect", w.find(battle_names::EffectPool));
             if (spark) {
                 spark->setPosition(target->position() + Vector3{0, r, 0});
                 spark->setLocalScale({1.5f, 1.5f, 1.5f});
             }
         } else {
-            spark = pool->PopFromPool("MonsterGetHitEffect", w.find("EffectPool"));
+            spark = pool->PopFromPool("MonsterGetHitEffect", w.find(battle_names::EffectPool));
             if (spark) {
                 spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
                 spark->setLocalScale({1, 1, 1});

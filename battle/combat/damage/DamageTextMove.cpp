@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/field/BattleNames.h"
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -38,7 +39,7 @@ engine::Routine DamageTextMove::ReturnAfter(float time) {
     co_await engine::wait::seconds(time);
     engine::World& w = world();
     if (ObjectPool* pool = ObjectPool::Instance(w))
-        if (pool->PushToPool(gameObject()->name(), gameObject(), w.find("DamageTextCanvas"))) co_return;
+        if (pool->PushToPool(gameObject()->name(), gameObject(), w.find(battle_names::DamageTextCanvas))) co_return;
     gameObject()->setActive(false);
 }
 

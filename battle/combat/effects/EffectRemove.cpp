@@ -1,6 +1,7 @@
 #include "battle/combat/effects/EffectRemove.h"
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/field/BattleNames.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -13,7 +14,7 @@ GameObject* EffectPoolParking(engine::World& world) {
     static engine::Weak<ObjectPool> parkingOf;
     ObjectPool* pool = ObjectPool::Instance(world);
     if (parkingOf.get() != pool || !parking.get()) {
-        parking = world.find("EffectPool");
+        parking = world.find(battle_names::EffectPool);
         parkingOf = pool;
     }
     return parking.get();
@@ -46,7 +47,7 @@ void EffectRemove::RemoveObjectTime_Coll(float time) { startRoutine(RemoveObject
 
 engine::Routine EffectRemove::RemoveObjectTime_CollRoutine(float time) {
     co_await engine::wait::seconds(time);
-    gameObject()->setPosition({-1000, -1000, -1000});
+    gameObject()->setPosition(kParkedFarPosition);
     invoke("RemoveObject", 1);
 }
 

@@ -22,7 +22,7 @@ bool MonsterIsDead(engine::GameObject* monsterRoot) {
 }
 
 void BasicHit(GameScene& scene, HeroInfo& hero, engine::GameObject* monsterRoot, float damage) {
-    scene.Collision_Monster(nullptr, &hero, monsterRoot, damage, false, false, false, false);
+    scene.HeroBasicHit(nullptr, &hero, monsterRoot, damage);
 }
 
 void LoadWeapon(engine::GameObject* weapon, HeroInfo& hero, engine::GameObject* targetMonster, float damage,

@@ -6,6 +6,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/heroes/HeroConstants.h"
+#include "battle/field/BattleNames.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -199,7 +200,7 @@ void HeroInfo::onTriggerEnter(engine::Collider& other) {
     if (SilenceCheck) return;
     engine::World& w = world();
     if (ObjectPool* pool = ObjectPool::Instance(w)) {
-        engine::GameObject* effect = pool->PopFromPool("MonsterSkillEffect_Silence", w.find("EffectPool"));
+        engine::GameObject* effect = pool->PopFromPool("MonsterSkillEffect_Silence", w.find(battle_names::EffectPool));
         if (effect) {
             effect->setLocalScale(engine::Vector3::one());
             effect->setPosition(self->position() + engine::Vector3{0.1f, 1.1f, 0});

@@ -7,6 +7,7 @@
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/weapons/CharacterWeapon.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "core/Singleton.h"
@@ -30,7 +31,7 @@ void Idle(HeroInfo& hero, GameObject* model) {
 void ReturnChild(engine::World& w, GameObject* root, const std::string& name) {
     GameObject* child = root ? root->findChild(name) : nullptr;
     ObjectPool* pool = ObjectPool::Instance(w);
-    if (child && pool) pool->PushToPool(child->name(), child, w.find("EffectPool"));
+    if (child && pool) pool->PushToPool(child->name(), child, w.find(battle_names::EffectPool));
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ HeroPattern::HeroPattern() {
 
 void HeroPattern::start() {
     engine::World& w = world();
-    if (GameObject* script = w.find("Script")) GameSceneObject = script->getComponent<GameScene>();
+    GameSceneObject = GameScene::Of(w);
     GameObject* root = gameObject()->parent();
     CharacterRoot = root ? root->getComponent<HeroInfo>() : nullptr;
     CharacterRootTranform = gameObject();
@@ -56,7 +57,7 @@ void HeroPattern::start() {
     AttackSpeedSkillAddPer = 0;
     AttackSpeedSkillAdd_time = {};
     EffectRoot = root ? root->findChild("EffectRoot") : nullptr;
-    EffectPool = w.find("EffectPool");
+    EffectPool = w.find(battle_names::EffectPool);
 }
 
 void HeroPattern::update() {

@@ -11,6 +11,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/skills/HeroSkillGrades.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
@@ -58,213 +59,293 @@ float GameScene::HeroElementDamageSetting(const std::string& attack, const std::
     return kTable[a][t];
 }
 
+// One hit on its way through the steps below. The damage `d` changes step by step; `f` is what
+// finally comes off the monster's health.
+struct GameScene::Hit {
+    GameObject* weaponObj;
+    HeroInfo* hero;
+    GameObject* monster;
+    MonsterInfo* info;
+    bool skillCheck, dotSkillCheck, artifactCheck, towerAttackCheck;
+    int monsterIndex = -1;
+    GameObject* hpbar = nullptr;
+    bool heroActive = false;
+    int heroIndex = 0;
+    GameObject* badge = nullptr;
+    float d = 0;
+    bool skill = false;  // a skill hit that counts as one (some heroes' skills hit like basic attacks)
+    bool critical = false;
+    float e = 1;  // the element factor shown with the number
+    float f = 0;
+};
+
 void GameScene::Collision_Monster(GameObject* weaponObj, HeroInfo* hero, GameObject* monster, float damage,
                                   bool skillCheck, bool dotSkillCheck, bool artifactCheck, bool towerAttackCheck) {
     if (GameOverCheck || !monster || !monster->activeInHierarchy()) return;
     auto* info = monster->getComponent<MonsterInfo>();
     if (!info) return;
+    Hit hit{weaponObj, hero, monster, info, skillCheck, dotSkillCheck, artifactCheck, towerAttackCheck};
+    hit.d = damage;
+    if (!HitPrepare(hit)) return;
+    if (!hit.towerAttackCheck && !HitHeroBonuses(hit)) return;
+    HitFieldBonus(hit);
+    if (!hit.towerAttackCheck && !HitCriticalAndOptions(hit)) return;
+    HitElementAndDefences(hit);
+    HitTakeHealth(hit);
+    if (info->Hp <= 0) HitKill(hit);
+    else HitFlash(hit);
+    HitDamageList(hit);
+}
+
+void GameScene::HeroBasicHit(GameObject* weaponObj, HeroInfo* hero, GameObject* monster, float damage) {
+    Collision_Monster(weaponObj, hero, monster, damage, false, false, false, false);
+}
+void GameScene::HeroSkillHit(GameObject* weaponObj, HeroInfo* hero, GameObject* monster, float damage, bool dot) {
+    Collision_Monster(weaponObj, hero, monster, damage, true, dot, false, false);
+}
+void GameScene::ArtifactHit(HeroInfo* hero, GameObject* monster, float damage) {
+    Collision_Monster(nullptr, hero, monster, damage, false, false, true, false);
+}
+void GameScene::TowerHit(GameObject* monster, float damage) {
+    Collision_Monster(nullptr, nullptr, monster, damage, false, false, true, true);
+}
+
+// Who is hitting whom: the monster's list index and bar, the hero's index and badge.
+bool GameScene::HitPrepare(Hit& h) {
+    h.monsterIndex = MonsterListIndex(h.monster);
+    h.hpbar = h.monsterIndex >= 0 && h.monsterIndex < static_cast<int>(MonsterHpbarList.size())
+                  ? MonsterHpbarList[static_cast<size_t>(h.monsterIndex)].get()
+                  : nullptr;
+    // A hit without a hero is only valid as a hero-less (tower or artifact) hit.
+    if (!h.hero) h.towerAttackCheck = h.artifactCheck = true;
+    h.heroActive = h.hero && h.hero->gameObject() && h.hero->gameObject()->activeInHierarchy();
+    if (!h.towerAttackCheck && h.heroActive)
+        for (size_t i = 0; i < HeroList.size(); ++i)
+            if (HeroList[i] == h.hero) h.heroIndex = static_cast<int>(i);
+    h.badge = h.heroIndex < static_cast<int>(HeroGradeList.size()) ? HeroGradeList[static_cast<size_t>(h.heroIndex)]
+                                                                   : nullptr;
+    if (h.info->Hp <= 0) return false;
+    h.d *= 1 + h.info->Hero26Skill_AddATKValue;
+    return true;
+}
+
+// The hero's artifacts; a basic hit's mana, or a skill hit's own rule and the mark of hero 34.
+bool GameScene::HitHeroBonuses(Hit& h) {
+    HeroInfo* hero = h.hero;
+    MonsterInfo* info = h.info;
+    h.d = ArtifactApply_Damage(hero, h.d, h.monster);
+    if (!h.skillCheck) {
+        if (h.heroActive && !hero->MpNotGetCheck && !hero->Option_RangeAttackCheck && !h.artifactCheck)
+            HeroMpGetView(hero, h.badge, hero->AttackGetMp);
+        return true;
+    }
+    if (!HeroSkillHitRule(h.weaponObj, hero, h.monster, info, h.d, h.dotSkillCheck)) return false;
+    // A rule may have ended the monster's life or its object (a chained hit).
+    if (!h.monster->activeInHierarchy() || info->Hp <= 0) return false;
+    const int n = hero->HeroNumber;
+    h.skill = !(n == 23 || n == 25 || n == 30);
+    if (info->Hero34Skill_Check) {
+        if (!hero->Hero34Skill_MCheck) {
+            h.d *= 1 + info->Hero34Skill_AddATK;
+            info->Hero34Skill_AddATK = 0;
+            info->Hero34Skill_Check = false;
+            engine::World& w = world();
+            GameObject* mark = h.monster->find("EffectRoot/Hero34Skill");
+            if (mark && mark->childCount() > 0)
+                if (ObjectPool* pool = ObjectPool::Instance(w))
+                    pool->PushToPool(mark->child(0)->name(), mark->child(0), w.find(battle_names::EffectPool));
+        }
+        hero->Hero34Skill_MCheck = false;
+    }
+    return true;
+}
+
+// Hero 18's fields raise every hit taken inside them.
+void GameScene::HitFieldBonus(Hit& h) {
+    if (!h.info->Hero18Skill_CollCheck) return;
+    // Standing in several fields counts the strongest one only.
+    float best = 0;
+    for (const auto& zone : h.info->Hero18SkillObjList)
+        if (GameObject* z = zone.get())
+            if (auto* etc = z->getComponent<SkillETCInfo>())
+                if (etc->Hero18Skill_AddATK > best) best = etc->Hero18Skill_AddATK;
+    h.d *= 1 + best;
+}
+
+// The hero's skill factor, the critical roll and the hero's options; false when the hit ends here.
+bool GameScene::HitCriticalAndOptions(Hit& h) {
     engine::World& w = world();
     Singleton& s = S();
-
-    const int monsterIndex = MonsterListIndex(monster);
-    GameObject* hpbar = monsterIndex >= 0 && monsterIndex < static_cast<int>(MonsterHpbarList.size())
-                            ? MonsterHpbarList[static_cast<size_t>(monsterIndex)].get()
-                            : nullptr;
-    // A hit without a hero is only valid as a hero-less (tower or artifact) hit.
-    if (!hero) towerAttackCheck = artifactCheck = true;
-    const bool heroActive = hero && hero->gameObject() && hero->gameObject()->activeInHierarchy();
-    int heroIndex = 0;
-    if (!towerAttackCheck && heroActive)
-        for (size_t i = 0; i < HeroList.size(); ++i)
-            if (HeroList[i] == hero) heroIndex = static_cast<int>(i);
-    GameObject* badge = heroIndex < static_cast<int>(HeroGradeList.size()) ? HeroGradeList[static_cast<size_t>(heroIndex)]
-                                                                           : nullptr;
-
-    if (info->Hp <= 0) return;
-
-    float d = damage * (1 + info->Hero26Skill_AddATKValue);
-    bool skill = false;
-    bool critical = false;
-
-    if (!towerAttackCheck) {
-        d = ArtifactApply_Damage(hero, d, monster);
-        if (!skillCheck) {
-            if (heroActive && !hero->MpNotGetCheck && !hero->Option_RangeAttackCheck && !artifactCheck)
-                HeroMpGetView(hero, badge, hero->AttackGetMp);
-        } else {
-            if (!HeroSkillHitRule(weaponObj, hero, monster, info, d, dotSkillCheck)) return;
-            // A rule may have ended the monster's life or its object (a chained hit).
-            if (!monster->activeInHierarchy() || info->Hp <= 0) return;
-            const int n = hero->HeroNumber;
-            skill = !(n == 23 || n == 25 || n == 30);
-
-            if (info->Hero34Skill_Check) {
-                if (!hero->Hero34Skill_MCheck) {
-                    d *= 1 + info->Hero34Skill_AddATK;
-                    info->Hero34Skill_AddATK = 0;
-                    info->Hero34Skill_Check = false;
-                    GameObject* mark = monster->find("EffectRoot/Hero34Skill");
-                    if (mark && mark->childCount() > 0)
-                        if (ObjectPool* pool = ObjectPool::Instance(w))
-                            pool->PushToPool(mark->child(0)->name(), mark->child(0), w.find("EffectPool"));
-                }
-                hero->Hero34Skill_MCheck = false;
-            }
-        }
+    HeroInfo* hero = h.hero;
+    MonsterInfo* info = h.info;
+    h.d *= hero->AttackSkillAddPer;
+    const float r = w.random().range(0.01f, 100.0f);
+    h.critical = hero->CriticalChance + hero->Hero24Skill_CriChanceV >= r || (h.skill && hero->HeroNumber == 13) ||
+                 info->Cri100PerSkill_GethitCheck;
+    if (h.critical) {
+        hero->Hero5SkillCheck = true;
+        h.d *= hero->CriticalATK;
+        SoundSFX_Make(1, eSound_몬스터타격음_크리티컬, 0.25f, false, 1.2f);
+    } else {
+        SoundSFX_Make(1, eSound_몬스터타격음, 0.15f, false, 1.6f);
     }
+    const HeroOptionValue* option = hero->HeroNumber >= 0 &&
+                                            static_cast<size_t>(hero->HeroNumber) < s.HeroOptionValueList.size()
+                                        ? &s.HeroOptionValueList[static_cast<size_t>(hero->HeroNumber)]
+                                        : nullptr;
+    if (info->BossTypeCheck && option && option->보스공격력 != 0) h.d *= 1 + option->보스공격력 * 0.01f;
+    if (h.skill || h.artifactCheck || !option) return true;
 
-    if (info->Hero18Skill_CollCheck) {
-        // Standing in several fields counts the strongest one only.
-        float best = 0;
-        for (const auto& zone : info->Hero18SkillObjList)
-            if (GameObject* z = zone.get())
-                if (auto* etc = z->getComponent<SkillETCInfo>())
-                    if (etc->Hero18Skill_AddATK > best) best = etc->Hero18Skill_AddATK;
-        d *= 1 + best;
+    auto roll = [&](float value) { return value != 0 && value >= w.random().range(0.001f, 100.0f); };
+    if (!info->BossTypeCheck) {
+        if (roll(option->즉사)) h.d = info->Hp;
+        if (roll(option->스턴)) MonsterStunAttack(1.0f, h.monster, info);
+        if (roll(option->넉백)) MonsterBackMoveAttack(info, h.monster, 0.1f);
     }
-
-    if (!towerAttackCheck) {
-        d *= hero->AttackSkillAddPer;
-        const float r = w.random().range(0.01f, 100.0f);
-        critical = hero->CriticalChance + hero->Hero24Skill_CriChanceV >= r || (skill && hero->HeroNumber == 13) ||
-                   info->Cri100PerSkill_GethitCheck;
-        if (critical) {
-            hero->Hero5SkillCheck = true;
-            d *= hero->CriticalATK;
-            SoundSFX_Make(1, eSound_몬스터타격음_크리티컬, 0.25f, false, 1.2f);
-        } else {
-            SoundSFX_Make(1, eSound_몬스터타격음, 0.15f, false, 1.6f);
-        }
-        const HeroOptionValue* option = hero->HeroNumber >= 0 &&
-                                                static_cast<size_t>(hero->HeroNumber) < s.HeroOptionValueList.size()
-                                            ? &s.HeroOptionValueList[static_cast<size_t>(hero->HeroNumber)]
-                                            : nullptr;
-        if (info->BossTypeCheck && option && option->보스공격력 != 0) d *= 1 + option->보스공격력 * 0.01f;
-
-        if (!skill && !artifactCheck && option) {
-            auto roll = [&](float value) { return value != 0 && value >= w.random().range(0.001f, 100.0f); };
-            if (!info->BossTypeCheck) {
-                if (roll(option->즉사)) d = info->Hp;
-                if (roll(option->스턴)) MonsterStunAttack(1.0f, monster, info);
-                if (roll(option->넉백)) MonsterBackMoveAttack(info, monster, 0.1f);
-            }
-            if (info->HeroOption_RangeAttackCheck) {
-                // This hit is itself a splash of the area option: it does not spread again.
-                info->HeroOption_RangeAttackCheck = false;
-                hero->Option_RangeAttackCheck = false;
-            } else if (roll(option->범위공격확률)) {
-                if (GameObject* fx = SkillObject(monster, "OptionEffect11")) startRoutine(RemoveEffect(2, fx));
-                const engine::Vector3 centre = monster->position();
-                engine::QueryFilter filter;
-                filter.layerMask = static_cast<uint32_t>(Monster_m_Mask);
-                std::vector<engine::Weak<GameObject>> near;
-                for (engine::Collider* c : w.service<engine::Physics>().overlapSphere(centre, 0.8f, filter)) {
-                    GameObject* o = c ? c->gameObject() : nullptr;
-                    if (!o || o == monster || !o->activeInHierarchy()) continue;
-                    if (engine::Vector3::distance(o->position(), centre) >= 0.8f) continue;
-                    near.emplace_back(o);
-                }
-                for (const auto& weak : near) {
-                    GameObject* o = weak.get();
-                    auto* other = o ? o->getComponent<MonsterInfo>() : nullptr;
-                    if (!other || !o->activeInHierarchy()) continue;
-                    hero->Option_RangeAttackCheck = true;
-                    other->HeroOption_RangeAttackCheck = true;
-                    Collision_Monster(nullptr, hero, o, hero->HeroATK, false, false, false, false);
-                }
-                if (!monster->activeInHierarchy() || GameOverCheck) return;
-            }
-        }
+    if (info->HeroOption_RangeAttackCheck) {
+        // This hit is itself a splash of the area option: it does not spread again.
+        info->HeroOption_RangeAttackCheck = false;
+        hero->Option_RangeAttackCheck = false;
+    } else if (roll(option->범위공격확률)) {
+        HitOptionSplash(h);
+        if (!h.monster->activeInHierarchy() || GameOverCheck) return false;
     }
+    return true;
+}
 
-    float e = 1;
-    if (!towerAttackCheck && !s.DamageCheckStageCheck) {
-        e = HeroElementDamageSetting(hero->Element, info->Element);
-        if (!artifactCheck) {
-            d *= e;
+// The area option: every other monster near the one hit takes a basic hit of the hero.
+void GameScene::HitOptionSplash(Hit& h) {
+    engine::World& w = world();
+    HeroInfo* hero = h.hero;
+    if (GameObject* fx = SkillObject(h.monster, "OptionEffect11")) startRoutine(RemoveEffect(2, fx));
+    const engine::Vector3 centre = h.monster->position();
+    engine::QueryFilter filter;
+    filter.layerMask = static_cast<uint32_t>(Monster_m_Mask);
+    std::vector<engine::Weak<GameObject>> near;
+    for (engine::Collider* c : w.service<engine::Physics>().overlapSphere(centre, 0.8f, filter)) {
+        GameObject* o = c ? c->gameObject() : nullptr;
+        if (!o || o == h.monster || !o->activeInHierarchy()) continue;
+        if (engine::Vector3::distance(o->position(), centre) >= 0.8f) continue;
+        near.emplace_back(o);
+    }
+    for (const auto& weak : near) {
+        GameObject* o = weak.get();
+        auto* other = o ? o->getComponent<MonsterInfo>() : nullptr;
+        if (!other || !o->activeInHierarchy()) continue;
+        hero->Option_RangeAttackCheck = true;
+        other->HeroOption_RangeAttackCheck = true;
+        HeroBasicHit(nullptr, hero, o, hero->HeroATK);
+    }
+}
+
+// Elements, the monster's defences and boss stances, then the artifacts that watch every hit.
+void GameScene::HitElementAndDefences(Hit& h) {
+    HeroInfo* hero = h.hero;
+    MonsterInfo* info = h.info;
+    if (!h.towerAttackCheck && !S().DamageCheckStageCheck) {
+        h.e = HeroElementDamageSetting(hero->Element, info->Element);
+        if (!h.artifactCheck) {
+            h.d *= h.e;
         } else if (hero->Artifact_DoubleAttackCheck) {
-            d *= e;
+            h.d *= h.e;
             hero->Artifact_DoubleAttackCheck = false;
         }
     }
-    if (!skill && info->ReduceDamage_NormalCheck) d *= 1 - info->ReduceDamage_Normal;
-    if (info->BlockAttack && d <= info->BlockAttackDamage * static_cast<float>(info->Level)) d = 0;
-    if (info->Boss10Skill2 && !artifactCheck && hero && (hero->Element == "빛" || hero->Element == "어둠")) d *= 0.5f;
-    if (!towerAttackCheck) ArtifactApply1(hero, heroIndex, monster, skill, critical, artifactCheck);
+    if (!h.skill && info->ReduceDamage_NormalCheck) h.d *= 1 - info->ReduceDamage_Normal;
+    if (info->BlockAttack && h.d <= info->BlockAttackDamage * static_cast<float>(info->Level)) h.d = 0;
+    if (info->Boss10Skill2 && !h.artifactCheck && hero && (hero->Element == "빛" || hero->Element == "어둠")) h.d *= 0.5f;
+    if (!h.towerAttackCheck) ArtifactApply1(hero, h.heroIndex, h.monster, h.skill, h.critical, h.artifactCheck);
+}
 
-    const float f = info->MonsterDefFullCheck ? 1.0f : d;
-    info->Hp -= f;
-    DamageCheckLog = std::max(DamageCheckLog, f);
+// The damage comes off the monster's health and counts for the score; its number shows.
+void GameScene::HitTakeHealth(Hit& h) {
+    MonsterInfo* info = h.info;
+    h.f = info->MonsterDefFullCheck ? 1.0f : h.d;
+    info->Hp -= h.f;
+    DamageCheckLog = std::max(DamageCheckLog, h.f);
     if (!info->SummonMonsterCheck) {
-        MonsterKillScore += static_cast<long long>(f);
+        MonsterKillScore += static_cast<long long>(h.f);
         if (info->Hp < 0) {
             MonsterKillScore += static_cast<long long>(info->Hp);
             info->Hp = 0;
         }
     }
-    MonsterHpBarColorSetting(info, hpbar);
-    DamageTextMake(monster, f, critical, false, e, artifactCheck, info->DamageTextHPos);
-    if (s.DamageCheckStageCheck) info->Hp = info->MaxHp;
+    MonsterHpBarColorSetting(info, h.hpbar);
+    DamageTextMake(h.monster, h.f, h.critical, false, h.e, h.artifactCheck, info->DamageTextHPos);
+    if (S().DamageCheckStageCheck) info->Hp = info->MaxHp;
+}
 
-    if (info->Hp <= 0) {
-        SoundSFX_Make(1, eSound_몬스터죽음, 0.09f, false, 1);
-        if (skill && hero && hero->HeroNumber == 35) {
-            const float mana = hero_grades::Hero35KillMana.At(hero->HeroMergeGrade);
-            for (size_t i = 0; i < HeroList.size(); ++i) {
-                HeroMpGetView(HeroList[i], i < HeroGradeList.size() ? HeroGradeList[i] : nullptr, mana);
-                if (HeroList[i]) EffectMake(3, "SkillEffect_MPGet", HeroList[i]->gameObject(), 0.5f);
-            }
+// The monster died of this hit: rewards, its death, a chest, and the wave's check.
+void GameScene::HitKill(Hit& h) {
+    engine::World& w = world();
+    Singleton& s = S();
+    HeroInfo* hero = h.hero;
+    MonsterInfo* info = h.info;
+    GameObject* monster = h.monster;
+    SoundSFX_Make(1, eSound_몬스터죽음, 0.09f, false, 1);
+    if (h.skill && hero && hero->HeroNumber == 35) {
+        const float mana = hero_grades::Hero35KillMana.At(hero->HeroMergeGrade);
+        for (size_t i = 0; i < HeroList.size(); ++i) {
+            HeroMpGetView(HeroList[i], i < HeroGradeList.size() ? HeroGradeList[i] : nullptr, mana);
+            if (HeroList[i]) EffectMake(3, "SkillEffect_MPGet", HeroList[i]->gameObject(), 0.5f);
         }
-        ArtifactApply_MonsterBomb(f, monster);
-        GoldReward_MonsterKill += info->BossTypeCheck ? 10 : 1;
-        EffectMake(3, "MonsterDeathEffect", monster, 0);
-        const engine::Vector3 deathPoint = monster->position();
-        MonsterDieMake(monster, hpbar, monsterIndex, info->BossTypeCheck);
+    }
+    ArtifactApply_MonsterBomb(h.f, monster);
+    GoldReward_MonsterKill += info->BossTypeCheck ? 10 : 1;
+    EffectMake(3, "MonsterDeathEffect", monster, 0);
+    const engine::Vector3 deathPoint = monster->position();
+    MonsterDieMake(monster, h.hpbar, h.monsterIndex, info->BossTypeCheck);
 
-        if (info->TreasureMonsterCheck) {
-            ObjectPool* pool = ObjectPool::Instance(w);
-            GameObject* chest = pool ? pool->PopFromPool("TreasureChest", w.find("MonsterPool")) : nullptr;
-            if (chest) {
-                chest->setPosition(deathPoint);
-                chest->setActive(true);
-                if (GameObject* model = chest->childCount() > 0 ? chest->child(0) : nullptr)
-                    if (auto* anim = model->getComponent<engine::Animator>()) anim->setBool("Open", true);
-            }
-            GameObject* canvas = w.find("Canvas");
-            GameObject* icon = canvas ? engine::Resources::instantiate(w, TreasureChestItemTemplate, canvas) : nullptr;
-            if (icon) {
-                if (auto p = engine::worldToWidgetLocal(w, *canvas, deathPoint)) icon->setLocalPosition({p->x, p->y + 20, 0});
-                icon->setActive(true);
-            }
-            startRoutine(TreasureChestRemove(2, engine::Weak<GameObject>(chest), engine::Weak<GameObject>(icon)));
+    if (info->TreasureMonsterCheck) {
+        ObjectPool* pool = ObjectPool::Instance(w);
+        GameObject* chest = pool ? pool->PopFromPool("TreasureChest", w.find(battle_names::MonsterPool)) : nullptr;
+        if (chest) {
+            chest->setPosition(deathPoint);
+            chest->setActive(true);
+            if (GameObject* model = chest->childCount() > 0 ? chest->child(0) : nullptr)
+                if (auto* anim = model->getComponent<engine::Animator>()) anim->setBool("Open", true);
         }
-
-        if (!info->SummonMonsterCheck) {
-            if (!s.SpecialStageCheck) GoldPoint += info->GoldPointGet;
-            GoldPointView();
-            HeroBuyTextColorSetting();
-            ExpGet(1);
-            if (info->BossTypeCheck)
-                MonsterKillScoreNew += info->ScorePoint;
-            else
-                MonsterKillScoreNew += static_cast<long long>(static_cast<float>(info->ScorePoint) *
-                                                              (1 + 0.1f * static_cast<float>(WaveNumber - 1)));
+        GameObject* canvas = w.find(battle_names::Canvas);
+        GameObject* icon = canvas ? engine::Resources::instantiate(w, TreasureChestItemTemplate, canvas) : nullptr;
+        if (icon) {
+            if (auto p = engine::worldToWidgetLocal(w, *canvas, deathPoint)) icon->setLocalPosition({p->x, p->y + 20, 0});
+            icon->setActive(true);
         }
-        if (engine::Renderer* look = MonsterLook(monster)) look->clearPropertyBlock();
-        MonsterDeathGameCheckCode(false);
-    } else if (!info->GethitCheck) {
-        info->GethitCheck = true;
-        if (engine::Renderer* look = MonsterLook(monster)) look->setPropertyBlock(Mpb_RimColorW);
-        startRoutine(ReturnColorDelay(0.2f, engine::Weak<GameObject>(monster)));
+        startRoutine(TreasureChestRemove(2, engine::Weak<GameObject>(chest), engine::Weak<GameObject>(icon)));
     }
 
-    if (!towerAttackCheck && heroActive) {
-        hero->AllDamageNum += engine::math::roundHalfEven(f);
-        if (DamageViewContent && hero->DamageViewNum >= 0 &&
-            static_cast<size_t>(hero->DamageViewNum) < DamageViewContent->childCount())
-            SetText(DamageViewContent->child(static_cast<size_t>(hero->DamageViewNum))->findChild("DamageText"),
-                    DamageSimbolChange(hero->AllDamageNum));
+    if (!info->SummonMonsterCheck) {
+        if (!s.SpecialStageCheck) GoldPoint += info->GoldPointGet;
+        GoldPointView();
+        HeroBuyTextColorSetting();
+        ExpGet(1);
+        if (info->BossTypeCheck)
+            MonsterKillScoreNew += info->ScorePoint;
+        else
+            MonsterKillScoreNew += static_cast<long long>(static_cast<float>(info->ScorePoint) *
+                                                          (1 + 0.1f * static_cast<float>(WaveNumber - 1)));
     }
+    if (engine::Renderer* look = MonsterLook(monster)) look->clearPropertyBlock();
+    MonsterDeathGameCheckCode(false);
+}
+
+// The monster lives on: it flashes white for a moment (once at a time).
+void GameScene::HitFlash(Hit& h) {
+    if (h.info->GethitCheck) return;
+    h.info->GethitCheck = true;
+    if (engine::Renderer* look = MonsterLook(h.monster)) look->setPropertyBlock(Mpb_RimColorW);
+    startRoutine(ReturnColorDelay(0.2f, engine::Weak<GameObject>(h.monster)));
+}
+
+// The hero's running total in the damage list.
+void GameScene::HitDamageList(Hit& h) {
+    HeroInfo* hero = h.hero;
+    if (h.towerAttackCheck || !h.heroActive) return;
+    hero->AllDamageNum += engine::math::roundHalfEven(h.f);
+    if (DamageViewContent && hero->DamageViewNum >= 0 &&
+        static_cast<size_t>(hero->DamageViewNum) < DamageViewContent->childCount())
+        SetText(DamageViewContent->child(static_cast<size_t>(hero->DamageViewNum))->findChild("DamageText"),
+                DamageSimbolChange(hero->AllDamageNum));
 }
 
 void GameScene::HeroDamageAddReset() {

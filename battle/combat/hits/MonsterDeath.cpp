@@ -9,6 +9,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
@@ -41,12 +42,12 @@ void GameScene::MonsterDieMake(GameObject* monster, GameObject* hpbar, int /*ind
     monster->setActive(false);
     if (hpbar) {
         hpbar->setLocalScale({0, 0, 0});
-        hpbar->setPosition({-1000, -1000, -1000});
+        hpbar->setPosition(kParkedFarPosition);
     }
     if (GameObject* effects = monster->findChild("EffectRoot"))
         for (const char* part : {"Hero6Skill", "Cri100PerSkill", "Hero26Skill", "Hero34Skill"})
             if (GameObject* p = effects->findChild(part); p && p->childCount() > 0)
-                ReturnToPool(w, p->child(0), "EffectPool");
+                ReturnToPool(w, p->child(0), battle_names::EffectPool);
 }
 
 engine::Routine GameScene::MonsterDieMake_delay(float time, engine::Weak<GameObject> monster,
@@ -66,7 +67,7 @@ engine::Routine GameScene::MonsterDieMake_delay(float time, engine::Weak<GameObj
             MonsterHpbarList.erase(MonsterHpbarList.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-    ReturnToPool(w, root, "MonsterPool");
+    ReturnToPool(w, root, battle_names::MonsterPool);
     ReturnToPool(w, bar, "MonsterHpCanvas");
 }
 
@@ -142,7 +143,7 @@ void GameScene::WaveClear() {
 engine::Routine GameScene::TreasureChestRemove(float time, engine::Weak<GameObject> startObj,
                                                engine::Weak<GameObject> treasureChest_Item) {
     co_await engine::wait::seconds(time);
-    ReturnToPool(world(), startObj.get(), "MonsterPool");
+    ReturnToPool(world(), startObj.get(), battle_names::MonsterPool);
     if (GameObject* icon = treasureChest_Item.get()) ItemMoveAction(icon);
     startRoutine(TreasureChestRemove_ItemMove(1, treasureChest_Item));
 }
@@ -161,7 +162,7 @@ engine::Routine GameScene::TreasureChestRemove_ItemMove(float time, engine::Weak
 GameObject* GameScene::SkillObject(GameObject* targetMonster, const std::string& weaponName) {
     engine::World& w = world();
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* obj = pool && targetMonster ? pool->PopFromPool(weaponName, w.find("EffectPool")) : nullptr;
+    GameObject* obj = pool && targetMonster ? pool->PopFromPool(weaponName, w.find(battle_names::EffectPool)) : nullptr;
     if (!obj) return nullptr;
     obj->setLocalScale({1, 1, 1});
     obj->setPosition(targetMonster->position());
@@ -171,5 +172,5 @@ GameObject* GameScene::SkillObject(GameObject* targetMonster, const std::string&
 
 engine::Routine GameScene::RemoveEffect(float time, engine::Weak<GameObject> startObj) {
     co_await engine::wait::seconds(time);
-    if (GameObject* obj = startObj.get()) ReturnToPool(world(), obj, "EffectPool");
+    if (GameObject* obj = startObj.get()) ReturnToPool(world(), obj, battle_names::EffectPool);
 }

@@ -6,6 +6,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -96,12 +97,14 @@ engine::Routine GameScene::Hero6_SkillGethit(float time, float hero6Skill_Time, 
     if (!info || info->DeathGeneration != generation) co_return;
     if (time <= hero6Skill_Time) {
         info->Hero6Skill_Time -= time;
-        if (info->Hp > 0 && hero.get())
-            Collision_Monster(nullptr, hero.get(), m, damage, skillCheck, dotSkillCheck, false, false);
+        if (info->Hp > 0 && hero.get()) {
+            if (skillCheck) HeroSkillHit(nullptr, hero.get(), m, damage, dotSkillCheck);
+            else HeroBasicHit(nullptr, hero.get(), m, damage);
+        }
         co_return;
     }
     info->Hero6Skill_GethitCheck = false;
     if (GameObject* part = m->find("EffectRoot/Hero6Skill"); part && part->childCount() > 0)
         if (ObjectPool* pool = ObjectPool::Instance(world()))
-            pool->PushToPool(part->child(0)->name(), part->child(0), world().find("EffectPool"));
+            pool->PushToPool(part->child(0)->name(), part->child(0), world().find(battle_names::EffectPool));
 }

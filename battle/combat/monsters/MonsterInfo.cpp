@@ -7,6 +7,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/weapons/CharacterWeapon.h"
 #include "battle/combat/monsters/MonsterCatalogue.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/physics/Collider.h"
@@ -16,8 +17,7 @@
 using engine::GameObject;
 
 GameScene* MonsterInfo::Scene() {
-    if (!GameSceneObject)
-        if (GameObject* script = world().find("Script")) GameSceneObject = script->getComponent<GameScene>();
+    if (!GameSceneObject) GameSceneObject = GameScene::Of(world());
     return GameSceneObject;
 }
 
@@ -143,7 +143,7 @@ void MonsterInfo::MonsterMakeInfo(int num, int wave) {
 void MonsterInfo::ReturnFirstChild(GameObject* part) {
     if (!part || part->childCount() == 0) return;
     GameObject* effect = part->child(0);
-    if (ObjectPool* pool = ObjectPool::Instance(world())) pool->PushToPool(effect->name(), effect, world().find("EffectPool"));
+    if (ObjectPool* pool = ObjectPool::Instance(world())) pool->PushToPool(effect->name(), effect, world().find(battle_names::EffectPool));
 }
 
 void MonsterInfo::update() {
@@ -175,7 +175,7 @@ void MonsterInfo::update() {
             ReduceDamage_NormalCheck = false;
             if (GameObject* stance = gameObject()->findChild("MonsterSkillEffect4"))
                 if (ObjectPool* pool = ObjectPool::Instance(world()))
-                    pool->PushToPool(stance->name(), stance, world().find("EffectPool"));
+                    pool->PushToPool(stance->name(), stance, world().find(battle_names::EffectPool));
         }
     }
 }
@@ -196,7 +196,7 @@ void MonsterInfo::WeaponHit(GameObject* weaponObj) {
     GameScene* scene = Scene();
     if (!weapon || !scene) return;
     HeroInfo* hero = weapon->CharacterRoot.get();
-    scene->Collision_Monster(weaponObj, hero, gameObject(), weapon->ATK, true, true, false, false);
+    scene->HeroSkillHit(weaponObj, hero, gameObject(), weapon->ATK, /*dot=*/true);
     if (!weapon->NonTargetWeapon_NonPass || !weaponObj->activeInHierarchy()) return;
     // A single-hit shot stops at the first monster, except when hero 20's shot stuns it.
     if (hero && hero->HeroNumber == 20) {

@@ -5,6 +5,7 @@
 
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
@@ -66,7 +67,7 @@ void MonsterPattern1::BehaviourStart() {
     auto& layers = w.service<engine::Physics>().layers();
     Tower_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Tower")));
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
-    if (GameObject* script = w.find("Script")) GameSceneObject = script->getComponent<GameScene>();
+    GameSceneObject = GameScene::Of(w);
     MonsterObjTranform = gameObject()->parent();
     // A boss that died under its guard aura or shield keeps it attached; its next life starts
     // without it.

@@ -10,7 +10,7 @@
 namespace hero_skills {
 
 void SkillHit(GameScene& scene, HeroInfo& hero, engine::GameObject* monster, float damage) {
-    scene.Collision_Monster(nullptr, &hero, monster, damage, true, false, false, false);
+    scene.HeroSkillHit(nullptr, &hero, monster, damage);
 }
 
 void PlaceAbove(engine::GameObject* obj, const engine::GameObject* at, float height) {

@@ -7,6 +7,7 @@
 #include "battle/combat/effects/SkillETCInfo.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -19,7 +20,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kArriveDistance = 0.05f;
-const Vector3 kFarAway{-1000, -1000, -1000};
 
 float ByGrade(const std::array<float, 5>& table, int grade) {
     return grade >= 1 && grade <= 5 ? table[grade - 1] : 0.0f;
@@ -55,8 +55,7 @@ GameScene* CharacterWeapon::Scene() {
     // Many weapons start in one battle; the controller is looked up by name once per battle.
     static engine::Weak<GameScene> cached;
     GameScene* scene = cached.get();
-    if (!scene)
-        if (GameObject* script = world().find("Script")) cached = scene = script->getComponent<GameScene>();
+    if (!scene) cached = scene = GameScene::Of(world());
     GameSceneObject = scene;
     return scene;
 }
@@ -152,8 +151,10 @@ void CharacterWeapon::Arrive() {
     // but the shot still lands where it was aimed: its fields, blasts and bounces happen there.
     GameObject* target = LiveTarget();
     GameScene* scene = Scene();
-    if (target && !DamageNoCheck && scene)
-        scene->Collision_Monster(gameObject(), hero, target, ATK, SkillCheck, false, false, false);
+    if (target && !DamageNoCheck && scene) {
+        if (SkillCheck) scene->HeroSkillHit(gameObject(), hero, target, ATK);
+        else scene->HeroBasicHit(gameObject(), hero, target, ATK);
+    }
     // The hit may have parked this object (a blast of the hit routine) or ended the battle scene.
     if (!gameObject()->activeInHierarchy()) return;
     if (RemoveCheck) {
@@ -262,7 +263,7 @@ GameObject* CharacterWeapon::RangeSkillMakeCode(const std::string& skillname, fl
 void CharacterWeapon::WeaponRemove() {
     GameObject* self = gameObject();
     ReturnToEffectPool(world(), self);
-    self->setPosition(kFarAway);
+    self->setPosition(kParkedFarPosition);
 }
 
 void CharacterWeapon::NextTargetMove() {

@@ -2,10 +2,12 @@
 // it, and the end of the battle when it falls.
 
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
 #include "engine/core/Log.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/tween/TweenRunner.h"
@@ -31,16 +33,15 @@ void GameScene::CastleMake() {
     Castle = w.find("Castle");
     GameOverCheck = false;
     bindMethod("CastleHpPosSetting", [this] { CastleHpPosSetting(); });
-    auto showResult = [this](const char* text) {
+    auto showResult = [this](const char* term) {
         GameObject* root = world().find("StageEndRoot");
         GameObject* panel = root ? root->findChild("StageEndPanel") : nullptr;
         if (!panel) return;
         panel->setActive(true);
-        if (GameObject* t = panel->findChild("StageEndResultText"))
-            if (auto* label = t->getComponent<engine::Text>()) label->setText(text);
+        if (GameObject* t = panel->findChild("StageEndResultText")) engine::LocalizedText::ensure(*t).setTerm(term);
     };
-    bindMethod("StageEndViewDelay_Lost", [showResult] { showResult("DEFEAT"); });
-    bindMethod("StageEndViewDelay_Clear", [showResult] { showResult("CLEAR"); });
+    bindMethod("StageEndViewDelay_Lost", [showResult] { showResult("BattleDefeat"); });
+    bindMethod("StageEndViewDelay_Clear", [showResult] { showResult("BattleVictory"); });
     invoke("CastleHpPosSetting", 0.1f);
 }
 
@@ -53,7 +54,7 @@ void GameScene::CastleHpChange() {
 
 void GameScene::CastleHpPosSetting() {
     engine::World& w = world();
-    GameObject* canvas = w.find("Canvas");
+    GameObject* canvas = w.find(battle_names::Canvas);
     if (!CastleHpRoot || !Castle || !canvas) return;
     if (auto p = engine::worldToWidgetLocal(w, *canvas, Castle->position()))
         CastleHpRoot->setLocalPosition({p->x, p->y + 80, 0});

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "core/driver/CoreCommands.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/scene/World.h"
@@ -17,8 +18,12 @@ class QuickBattle : public engine::Behaviour {
 public:
     void start() override {
         std::string error;
-        if (Singleton::instance && PrepareBattle(*Singleton::instance, {"normal", "1", "1"}, error))
-            world().loadScene("GameScene");
+        if (!Singleton::instance) return;
+        // The battle tutorial is not built yet, and a fresh start would wait for it (the
+        // countdown, bench moves and the back key hold until it is done): until it exists the
+        // quick battle starts with it marked finished.
+        Singleton::instance->TutorialCount = 3;
+        if (PrepareBattle(*Singleton::instance, {"normal", "1", "1"}, error)) world().loadScene("GameScene");
     }
 };
 
@@ -50,28 +55,33 @@ bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string&
     if (kind == "competition" && (first < 1 || first > 5 || second < 1 || second > 3))
         return e = "a competition stage is CHAPTER 1..5 and STAGE 1..3", false;
     if (kind == "tower" && first < 1) return e = "a tower floor is 1 or more", false;
+    if (kind == "worldboss" &&
+        (first < 0 || first >= static_cast<int>(s.WorldBossDataList.size()) || second < Singleton::kWorldBossMinLevel ||
+         second > Singleton::kWorldBossMaxLevel))
+        return e = "a world boss is TYPE 0.." + std::to_string(static_cast<int>(s.WorldBossDataList.size()) - 1) +
+                   " and LEVEL " + std::to_string(Singleton::kWorldBossMinLevel) + ".." +
+                   std::to_string(Singleton::kWorldBossMaxLevel),
+               false;
 
-    s.BasicStageCheck = s.FightStageCheck = s.RankingStageCheck = false;
-    s.WorldBossStageCheck = s.DamageCheckStageCheck = s.SpecialStageCheck = false;
     if (kind == "normal") {
-        s.BasicStageCheck = true;
+        SelectStageKind(s, StageKind::Basic);
         s.TitleStageSelect = first;
         s.StageSelect = second;
     } else if (kind == "ranking") {
-        s.RankingStageCheck = true;
+        SelectStageKind(s, StageKind::Ranking);
     } else if (kind == "competition") {
         // Competition stage k of a chapter is held as StageSelect = -k.
-        s.FightStageCheck = true;
+        SelectStageKind(s, StageKind::Fight);
         s.TitleStageSelect = first;
         s.StageSelect = -second;
     } else if (kind == "worldboss") {
-        s.WorldBossStageCheck = true;
+        SelectStageKind(s, StageKind::WorldBoss);
         s.SelectWorldBoss_Type = first;
         s.SelectWorldBoss_Lv = second;
     } else if (kind == "damagetest") {
-        s.DamageCheckStageCheck = true;
+        SelectStageKind(s, StageKind::DamageCheck);
     } else {
-        s.SpecialStageCheck = true;
+        SelectStageKind(s, StageKind::Special);
         s.M_TowerStageCount = first;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/Singleton.h"
@@ -60,6 +61,11 @@ double GameScene::SystemNow() {
 }
 
 GameScene::GameScene() { WallClock = &GameScene::SystemNow; }
+
+GameScene* GameScene::Of(engine::World& world) {
+    GameObject* script = world.find(battle_names::Script);
+    return script ? script->getComponent<GameScene>() : nullptr;
+}
 GameScene::~GameScene() = default;
 
 Singleton& GameScene::S() const {
@@ -98,9 +104,10 @@ void GameScene::GameStart() {
 
     auto& physics = w.service<engine::Physics>();
     auto& layers = physics.layers();
-    layers.setCollision(11, 11, false);
-    layers.setCollision(10, 11, false);
-    layers.setCollision(12, 11, false);
+    // The heroes' projectiles pass through each other and through the skill objects.
+    layers.setCollision(battle_layers::HeroWeapon, battle_layers::HeroWeapon, false);
+    layers.setCollision(battle_layers::HeroSkill, battle_layers::HeroWeapon, false);
+    layers.setCollision(battle_layers::MonsterSkill, battle_layers::HeroWeapon, false);
     // Trigger pairs nobody reacts to: monsters among themselves, heroes among themselves, and the
     // tiles, which only take ray casts. A dense wave's pairs would otherwise cost most of a step.
     layers.setCollision(battle_layers::Monster, battle_layers::Monster, false);

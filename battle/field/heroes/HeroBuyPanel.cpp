@@ -2,9 +2,11 @@
 // bubble and target, pop-up hero card, drop marker parts). Built once per battle when the scene
 // does not bring them.
 
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/ui/UiBuild.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -55,11 +57,13 @@ void BuildPurchasePanel(GameObject* panel) {
         effect->setActive(false);
     }
     engine::Button* reRoll = ui::MakeButton(panel, "ReRollButton", {220, 50}, {110, 90}, kButton);
-    ui::MakeText(reRoll->gameObject(), "ReRollText", {0, 15}, {100, 30}, "Reroll", 20);
+    engine::LocalizedText::ensure(*ui::MakeText(reRoll->gameObject(), "ReRollText", {0, 15}, {100, 30}, "Reroll", 20)->gameObject())
+        .setTerm("BattleReroll");
     ui::MakeImage(reRoll->gameObject(), "RImage", {-30, -20}, {20, 20}, kAccent)->raycastTarget = false;
     ui::MakeText(reRoll->gameObject(), "ReRollPriceText", {10, -20}, {70, 30}, "", 20, engine::TextAnchor::MiddleCenter, kAccent);
     engine::Button* random = ui::MakeButton(panel, "RandomHeroBuyButton", {220, -50}, {110, 90}, kButton);
-    ui::MakeText(random->gameObject(), "RandomSummonText", {0, 15}, {100, 30}, "Random", 20);
+    engine::LocalizedText::ensure(*ui::MakeText(random->gameObject(), "RandomSummonText", {0, 15}, {100, 30}, "Random", 20)->gameObject())
+        .setTerm("BattleRandomSummon");
     ui::MakeImage(random->gameObject(), "RImage", {-30, -20}, {20, 20}, kAccent)->raycastTarget = false;
     ui::MakeText(random->gameObject(), "PriceText", {10, -20}, {70, 30}, "", 20, engine::TextAnchor::MiddleCenter, kAccent);
     ui::MakeButton(panel, "HeroBuyBackXButton", {320, 90}, {40, 40}, kButton, "X", 20);
@@ -83,7 +87,7 @@ void GameScene::HeroBuyPanelMake() {
     engine::World& w = world();
     GameObject* panel = HeroBuyRoot ? HeroBuyRoot->child(0) : nullptr;
     if (panel && !panel->findChild("HeroSelectBack")) BuildPurchasePanel(panel);
-    GameObject* canvas = w.find("Canvas");
+    GameObject* canvas = w.find(battle_names::Canvas);
     if (canvas && !w.find("SelectHeroImageViewRoot")) BuildPopUpCard(canvas);
     if (canvas && !w.find("HeroSellGoldViewRoot")) {
         GameObject* bubble = ui::MakeImage(canvas, "HeroSellGoldViewRoot", {0, 0}, {90, 40}, Color(0, 0, 0, 0.7f))->gameObject();
@@ -119,7 +123,7 @@ void GameScene::HeroBuyPanelMake() {
             part->addComponent<engine::SpriteRenderer>(merge ? "1Character/HeroEffect/MergeMark" : "1Character/HeroEffect/MoveMark")
                 ->setColor(merge ? Color(1, 0.8f, 0.2f, 0.8f) : Color(0.4f, 0.9f, 1, 0.8f));
         }
-        GroundMoveEffect->setPosition({-1000, 0, 0});
+        GroundMoveEffect->setPosition(kParkedPosition);
         GroundMoveEffect->setActive(true);
     }
 }

@@ -7,6 +7,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/heroes/HeroPattern.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
@@ -24,9 +25,8 @@
 using engine::Color;
 using engine::GameObject;
 
-namespace {
-
-struct TouchHit {
+// What the ray of one touch hit.
+struct GroundTouchHit {
     GameObject* object = nullptr;
     engine::Vector3 point{};
     bool ground = false;  // a tile; `tile` is its number
@@ -34,8 +34,10 @@ struct TouchHit {
     int tile = -1;
 };
 
-TouchHit CastTouch(engine::World& w, engine::Vector2 screen, int mask) {
-    TouchHit out;
+namespace {
+
+GroundTouchHit CastTouch(engine::World& w, engine::Vector2 screen, int mask) {
+    GroundTouchHit out;
     engine::Camera* camera = engine::Camera::main(w);
     if (!camera) return out;
     auto hit = w.service<engine::Physics>().raycast(camera->screenPointToRay(screen), 1000, static_cast<uint32_t>(mask));
@@ -60,6 +62,18 @@ void RangeCircleAlpha(HeroInfo* hero, float alpha) {
 
 bool OnBench(int tile, int benchFirst) { return tile >= benchFirst; }
 
+// A hero on the bench is free to move and does not attack; on the field it is locked and attacks.
+void SettleOnBench(HeroInfo* h) {
+    h->UnableMoveCheck = false;
+    h->WaitingHeroCheck = true;
+    GameObject* model = h->gameObject()->child(0);
+    if (HeroPattern* p = model ? model->getComponent<HeroPattern>() : nullptr) p->AttackCycleStop();
+}
+void SettleOnField(HeroInfo* h) {
+    h->UnableMoveCheck = true;
+    h->WaitingHeroCheck = false;
+}
+
 }  // namespace
 
 void GameScene::GroundTouchUpdate() {
@@ -73,234 +87,238 @@ void GameScene::GroundTouchUpdate() {
     }
     // A press on the interface is never a press on the board.
     if (down && in.pointerOverWidget()) return;
-    const TouchHit hit = CastTouch(w, in.touchPosition(), GroundTouch_m_Mask);
+    const GroundTouchHit hit = CastTouch(w, in.touchPosition(), GroundTouch_m_Mask);
     HeroInfo* selected = GroundSelectHeroListNum >= 0 && GroundSelectHeroListNum < static_cast<int>(HeroList.size())
                              ? HeroList[GroundSelectHeroListNum]
                              : nullptr;
-    auto charges = [&] { return Artifact_HeroMoveNum > 0; };
-    auto spendCharge = [&] {
-        --Artifact_HeroMoveNum;
-        if (GameObject* label = w.find("Artifact_HeroMove"))
-            if (GameObject* t = label->find("Artifact_HeroMoveNumText"))
-                if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
-    };
-    auto stopOnBench = [&](HeroInfo* h) {
-        GameObject* model = h ? h->gameObject()->child(0) : nullptr;
-        if (HeroPattern* p = model ? model->getComponent<HeroPattern>() : nullptr) p->AttackCycleStop();
-    };
-    auto toBench = [&](HeroInfo* h) {
-        h->UnableMoveCheck = false;
-        h->WaitingHeroCheck = true;
-        stopOnBench(h);
-    };
-    auto toField = [&](HeroInfo* h) {
-        h->UnableMoveCheck = true;
-        h->WaitingHeroCheck = false;
-    };
-
-    // ---- press
-    if (down) {
-        if (hit.ground && hit.tile >= 0 && hit.tile < GroundAllNum && GroundObject[hit.tile] &&
-            GroundObject[hit.tile]->HeroCheck) {
-            const int r = hit.tile;
-            MouseDownCheck = true;
-            SelectGroundNumber = SelectHeroGroundNumber = r;
-            GroundSelectHeroListNum = HeroListNumber(r);
-            HeroInfo* hero = HeroList.empty() ? nullptr : HeroList[GroundSelectHeroListNum];
-            if (hero) {
-                SelectHeroObj = hero->gameObject();
-                AllDetailInfoReset(hero, hero->HeroNumber);
-                HeroTouchViewImageCard(hero->HeroNumber, hero->HeroTier);
-                HeroSelectGroundImagePosition();
-                HeroSellPrice();
-                ObjectPool* pool = ObjectPool::Instance(w);
-                for (HeroInfo* other : HeroList)
-                    if (pool && other && other != hero && other->HeroNumber == hero->HeroNumber &&
-                        other->HeroMergeGrade == hero->HeroMergeGrade && hero->HeroMergeGrade < HeroMaxGrade)
-                        if (GameObject* mark = pool->PopFromPool("MergeViewEffect", w.find("EffectPool"))) {
-                            mark->setLocalScale(engine::Vector3::one());
-                            mark->setPosition(other->gameObject()->position() + engine::Vector3{0, 0.03f, 0});
-                            mark->setActive(true);
-                            MergeViewEffectList.push_back(mark);
-                        }
-                RangeCircleAlpha(hero, 1);
-                GroundColorChange(r, false);
-                hero->SelectTouchCheck = true;
-                selected = hero;
-            } else {
-                MouseDownCheck = false;
-            }
-        }
-    }
-
-    // ---- release
-    if (up && MouseDownCheck && selected) {
-        const int src = SelectGroundNumber;
-        HeroInfo* heldHero = selected;
-        GroundColorChange(0, true);
-        MouseDownCheck = false;
-        MergeViewEffectRemove();
-        if (GroundMoveEffect) GroundMoveEffect->setPosition({-1000, 0, 0});
-        RangeCircleAlpha(heldHero, 0);
-        auto returnHome = [&] { heldHero->gameObject()->setPosition(GroundPoint[src]); };
-        int finishTile = src;
-        bool finish = true;
-        if (!hit.object) {
-            returnHome();
-        } else {
-            SelectHeroGroundNumber = hit.tile;
-            const int r = hit.tile;
-            if (!hit.ground || r == src || r < 0 || r >= GroundAllNum || !GoundHeroSpaceCheck[r]) {
-                if (S().TutorialCount >= 2 && hit.trash) {
-                    // Sell: the tile empties and the hero's price comes back in part.
-                    SoundSFX_Make(0, 14, 0.3f, false, 1);
-                    GroundObject[src]->HeroNumber = 0;
-                    GroundObject[src]->HeroMergeGrade = 0;
-                    GroundObject[src]->HeroCheck = false;
-                    const float price = static_cast<float>(heldHero->HeroPrice) *
-                                        std::pow(2.0f, static_cast<float>(heldHero->HeroMergeGrade - 1)) * 0.3f;
-                    GoldPoint += static_cast<int>(price);
-                    GoldPointView();
-                    HeroBuyTextColorSetting();
-                    heldHero->SelectTouchCheck = false;
-                    GameObject* badge = GroundSelectHeroListNum < static_cast<int>(HeroGradeList.size())
-                                            ? HeroGradeList[GroundSelectHeroListNum]
-                                            : nullptr;
-                    HeroRemove(heldHero, badge);
-                    TutorialHeroMove();
-                    HeroMergeViewCode();
-                    finish = false;
-                } else {
-                    returnHome();
-                }
-            } else {
-                GroundInfo& from = *GroundObject[src];
-                GroundInfo& to = *GroundObject[r];
-                const int heldIndex = GroundSelectHeroListNum;
-                finishTile = r;
-                bool moved = true;
-                if (from.HeroNumber != to.HeroNumber) {
-                    if (S().TutorialCount <= 0 || (!charges() && heldHero->UnableMoveCheck)) {
-                        moved = false;
-                    } else if (to.HeroCheck) {
-                        HeroGroundMoveCode(heldIndex, HeroListNumber(r), r);
-                    } else if (OnBench(src, HeroWaitingGroundLNum) && r <= GroundAllNum_Use) {
-                        if (S().TutorialCount == 1) {
-                            ++TutorialStep1Count;
-                            if (GameObject* text = w.find("TutorialText"))
-                                engine::LocalizedText::ensure(*text).setParameter("TAG", std::to_string(TutorialStep1Count) + "/3");
-                            if (TutorialStep1Count >= 3) TutorialNext(4);
-                        }
-                        HeroMoveAction(r, heldIndex, true);
-                        toField(heldHero);
-                        HeroMoveEffectAt(r);
-                    } else if (OnBench(src, HeroWaitingGroundLNum) && OnBench(r, HeroWaitingGroundLNum)) {
-                        HeroMoveAction(r, heldIndex, true);
-                    } else if (src <= GroundAllNum_Use && charges()) {
-                        if (r <= GroundAllNum_Use) {
-                            HeroMoveAction(r, heldIndex, true);
-                            spendCharge();
-                            HeroMoveEffectAt(r);
-                        } else {
-                            toBench(heldHero);
-                            HeroMoveAction(r, heldIndex, true);
-                            spendCharge();
-                        }
-                    } else {
-                        moved = false;
-                    }
-                } else if (from.HeroMergeGrade != to.HeroMergeGrade) {
-                    HeroGroundMoveCode(heldIndex, HeroListNumber(r), r);
-                } else if (from.HeroMergeGrade <= 4) {
-                    heldHero->SelectTouchCheck = false;
-                    HeroMergeAction(src, r);
-                    finish = false;
-                } else if (!charges()) {
-                    moved = false;
-                } else {
-                    const int otherIndex = HeroListNumber(r);
-                    HeroInfo* other = HeroList[otherIndex];
-                    HeroMoveAction(r, heldIndex, false);
-                    HeroMoveAction(src, otherIndex, false);
-                    spendCharge();
-                    const bool srcBench = OnBench(src, HeroWaitingGroundLNum), dstBench = OnBench(r, HeroWaitingGroundLNum);
-                    if (srcBench != dstBench) {
-                        if (dstBench) toBench(heldHero), toField(other);
-                        else toBench(other), toField(heldHero);
-                    }
-                }
-                if (!moved) {
-                    returnHome();
-                    finishTile = src;
-                }
-            }
-        }
-        if (finish) {
-            TutorialHeroMove();
-            if (!HeroList.empty())
-                if (HeroInfo* onTile = HeroList[HeroListNumber(finishTile)]) onTile->SelectTouchCheck = false;
-            heldHero->SelectTouchCheck = false;  // never left held, whatever the drop did
-            SoundSFX_Make(0, 13, 0.6f, false, 1);
-            HeroMergeViewCode();
-        }
-        if (HeroSellGoldViewRoot) HeroSellGoldViewRoot->setActive(false);
-    }
-
-    // ---- hold
-    if (MouseDownCheck && held && selected && hit.object) {
-        GameObject* heroObj = selected->gameObject();
-        heroObj->setPosition(hit.point);
-        const int src = SelectGroundNumber;
-        if (hit.ground) {
-            if (!(selected->UnableMoveCheck && !charges())) GroundColorChange(hit.tile, false);
-            if (HeroSellGoldViewRoot) HeroSellGoldViewRoot->setActive(false);
-        } else {
-            GroundColorChange(src, false);
-            if (HeroSellGoldViewRoot) {
-                if (engine::Camera* cam = engine::Camera::main(w); cam && HeroSellGoldViewRoot->parent()) {
-                    engine::Vector3 p = cam->worldToScreenPoint(heroObj->position());
-                    engine::Vector2 screen{p.x - 17 * ScreenRate, p.y + 67 * ScreenRate};
-                    if (auto local = engine::screenToLocalPoint(*HeroSellGoldViewRoot->parent(), screen))
-                        HeroSellGoldViewRoot->setLocalPosition({local->x, local->y, 0});
-                }
-                HeroSellGoldViewRoot->setActive(hit.trash);
-            }
-        }
-        // The drop marker.
-        enum { kHidden, kMove, kMerge } marker = kHidden;
-        const int r = hit.tile;
-        if (hit.ground && r >= 0 && r < GroundAllNum && GoundHeroSpaceCheck[r] && r != src) {
-            const GroundInfo& a = *GroundObject[src];
-            const GroundInfo& b = *GroundObject[r];
-            const bool lockedOut = selected->UnableMoveCheck && !charges();
-            if (a.HeroNumber != b.HeroNumber) {
-                if (!lockedOut) marker = !b.HeroCheck ? kMove : (charges() ? kMove : kHidden);
-            } else if (a.HeroMergeGrade != b.HeroMergeGrade) {
-                marker = charges() ? kMove : kHidden;
-            } else if (a.HeroMergeGrade <= 4) {
-                marker = kMerge;
-            }
-        }
-        if (GroundMoveEffect) {
-            if (marker == kHidden) {
-                GroundMoveEffect->setPosition({-1000, 0, 0});
-            } else {
-                GroundMoveEffect->setPosition(GroundPoint[r]);
-                GameObject* mergeMark = GroundMoveEffect->child(0);
-                GameObject* moveMark = GroundMoveEffect->child(1);
-                if (mergeMark) mergeMark->setLocalPosition(marker == kMerge ? engine::Vector3{} : engine::Vector3{-1000, 0, 0});
-                if (moveMark) moveMark->setLocalPosition(marker == kMove ? engine::Vector3{} : engine::Vector3{-1000, 0, 0});
-            }
-        }
-    }
-
+    if (down)
+        if (HeroInfo* pressed = GroundTouchPress(hit)) selected = pressed;
+    if (up && MouseDownCheck && selected) GroundTouchRelease(selected, hit);
+    if (MouseDownCheck && held && selected && hit.object) GroundTouchHold(selected, hit);
     HeroDetailViewButtonPosition();
     if (up) HeroSelectGroundImageSetActiveFalse();
 }
 
+GameScene::DropCase GameScene::DropCaseOf(int s, int r, bool rIsGround) const {
+    if (!rIsGround || r == s || r < 0 || r >= GroundAllNum || !GoundHeroSpaceCheck[r]) return DropCase::NotAHeroTile;
+    const GroundInfo& a = *GroundObject[s];
+    const GroundInfo& b = *GroundObject[r];
+    if (a.HeroNumber != b.HeroNumber) return DropCase::OtherHero;
+    if (a.HeroMergeGrade != b.HeroMergeGrade) return DropCase::SameHeroOtherGrade;
+    return a.HeroMergeGrade <= 4 ? DropCase::SameHeroMergeable : DropCase::SameHeroTopGrade;
+}
+
+void GameScene::HeroMoveChargeSpend() {
+    --Artifact_HeroMoveNum;
+    if (GameObject* label = world().find("Artifact_HeroMove"))
+        if (GameObject* t = label->find("Artifact_HeroMoveNumText"))
+            if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
+}
+
+HeroInfo* GameScene::GroundTouchPress(const GroundTouchHit& hit) {
+    if (!hit.ground || hit.tile < 0 || hit.tile >= GroundAllNum || !GroundObject[hit.tile] ||
+        !GroundObject[hit.tile]->HeroCheck)
+        return nullptr;
+    engine::World& w = world();
+    const int r = hit.tile;
+    MouseDownCheck = true;
+    SelectGroundNumber = SelectHeroGroundNumber = r;
+    GroundSelectHeroListNum = HeroListNumber(r);
+    HeroInfo* hero = HeroList.empty() ? nullptr : HeroList[GroundSelectHeroListNum];
+    if (!hero) {
+        MouseDownCheck = false;
+        return nullptr;
+    }
+    SelectHeroObj = hero->gameObject();
+    AllDetailInfoReset(hero, hero->HeroNumber);
+    HeroTouchViewImageCard(hero->HeroNumber, hero->HeroTier);
+    HeroSelectGroundImagePosition();
+    HeroSellPrice();
+    // Merge candidates: every other hero of the same kind and grade below the top.
+    ObjectPool* pool = ObjectPool::Instance(w);
+    for (HeroInfo* other : HeroList)
+        if (pool && other && other != hero && other->HeroNumber == hero->HeroNumber &&
+            other->HeroMergeGrade == hero->HeroMergeGrade && hero->HeroMergeGrade < HeroMaxGrade)
+            if (GameObject* mark = pool->PopFromPool("MergeViewEffect", w.find(battle_names::EffectPool))) {
+                mark->setLocalScale(engine::Vector3::one());
+                mark->setPosition(other->gameObject()->position() + engine::Vector3{0, 0.03f, 0});
+                mark->setActive(true);
+                MergeViewEffectList.push_back(mark);
+            }
+    RangeCircleAlpha(hero, 1);
+    GroundColorChange(r, false);
+    hero->SelectTouchCheck = true;
+    return hero;
+}
+
+void GameScene::GroundTouchRelease(HeroInfo* heldHero, const GroundTouchHit& hit) {
+    const int src = SelectGroundNumber;
+    GroundColorChange(0, true);
+    MouseDownCheck = false;
+    MergeViewEffectRemove();
+    if (GroundMoveEffect) GroundMoveEffect->setPosition(kParkedPosition);
+    RangeCircleAlpha(heldHero, 0);
+    auto returnHome = [&] { heldHero->gameObject()->setPosition(GroundPoint[src]); };
+    int finishTile = src;
+    bool finish = true;
+    if (!hit.object) {
+        returnHome();
+    } else {
+        SelectHeroGroundNumber = hit.tile;
+        if (DropCaseOf(src, hit.tile, hit.ground) != DropCase::NotAHeroTile) {
+            finish = GroundDropOnHeroTile(heldHero, src, hit.tile, finishTile);
+        } else if (S().TutorialCount >= 2 && hit.trash) {
+            // Sell: the tile empties and the hero's price comes back in part.
+            SoundSFX_Make(0, 14, 0.3f, false, 1);
+            GroundObject[src]->HeroNumber = 0;
+            GroundObject[src]->HeroMergeGrade = 0;
+            GroundObject[src]->HeroCheck = false;
+            const float price = static_cast<float>(heldHero->HeroPrice) *
+                                std::pow(2.0f, static_cast<float>(heldHero->HeroMergeGrade - 1)) * 0.3f;
+            GoldPoint += static_cast<int>(price);
+            GoldPointView();
+            HeroBuyTextColorSetting();
+            heldHero->SelectTouchCheck = false;
+            GameObject* badge = GroundSelectHeroListNum < static_cast<int>(HeroGradeList.size())
+                                    ? HeroGradeList[GroundSelectHeroListNum]
+                                    : nullptr;
+            HeroRemove(heldHero, badge);
+            TutorialHeroMove();
+            HeroMergeViewCode();
+            finish = false;
+        } else {
+            returnHome();
+        }
+    }
+    if (finish) {
+        TutorialHeroMove();
+        if (!HeroList.empty())
+            if (HeroInfo* onTile = HeroList[HeroListNumber(finishTile)]) onTile->SelectTouchCheck = false;
+        heldHero->SelectTouchCheck = false;  // never left held, whatever the drop did
+        SoundSFX_Make(0, 13, 0.6f, false, 1);
+        HeroMergeViewCode();
+    }
+    if (HeroSellGoldViewRoot) HeroSellGoldViewRoot->setActive(false);
+}
+
+bool GameScene::GroundDropOnHeroTile(HeroInfo* heldHero, int src, int r, int& finishTile) {
+    engine::World& w = world();
+    const int heldIndex = GroundSelectHeroListNum;
+    const bool charges = HeroMoveChargeLeft();
+    finishTile = r;
+    bool moved = true;
+    switch (DropCaseOf(src, r, true)) {
+        case DropCase::NotAHeroTile: moved = false; break;
+        case DropCase::OtherHero:
+            if (S().TutorialCount <= 0 || (!charges && heldHero->UnableMoveCheck)) {
+                moved = false;
+            } else if (GroundObject[r]->HeroCheck) {
+                HeroGroundMoveCode(heldIndex, HeroListNumber(r), r);
+            } else if (OnBench(src, HeroWaitingGroundLNum) && r <= GroundAllNum_Use) {
+                if (S().TutorialCount == 1) {
+                    ++TutorialStep1Count;
+                    if (GameObject* text = w.find("TutorialText"))
+                        engine::LocalizedText::ensure(*text).setParameter("TAG", std::to_string(TutorialStep1Count) + "/3");
+                    if (TutorialStep1Count >= 3) TutorialNext(4);
+                }
+                HeroMoveAction(r, heldIndex, true);
+                SettleOnField(heldHero);
+                HeroMoveEffectAt(r);
+            } else if (OnBench(src, HeroWaitingGroundLNum) && OnBench(r, HeroWaitingGroundLNum)) {
+                HeroMoveAction(r, heldIndex, true);
+            } else if (src <= GroundAllNum_Use && charges) {
+                if (r <= GroundAllNum_Use) {
+                    HeroMoveAction(r, heldIndex, true);
+                    HeroMoveChargeSpend();
+                    HeroMoveEffectAt(r);
+                } else {
+                    SettleOnBench(heldHero);
+                    HeroMoveAction(r, heldIndex, true);
+                    HeroMoveChargeSpend();
+                }
+            } else {
+                moved = false;
+            }
+            break;
+        case DropCase::SameHeroOtherGrade: HeroGroundMoveCode(heldIndex, HeroListNumber(r), r); break;
+        case DropCase::SameHeroMergeable:
+            heldHero->SelectTouchCheck = false;
+            HeroMergeAction(src, r);
+            return false;  // the merge ends the release with its own sound
+        case DropCase::SameHeroTopGrade:
+            if (!charges) {
+                moved = false;
+            } else {
+                const int otherIndex = HeroListNumber(r);
+                HeroInfo* other = HeroList[otherIndex];
+                HeroMoveAction(r, heldIndex, false);
+                HeroMoveAction(src, otherIndex, false);
+                HeroMoveChargeSpend();
+                const bool srcBench = OnBench(src, HeroWaitingGroundLNum), dstBench = OnBench(r, HeroWaitingGroundLNum);
+                if (srcBench != dstBench) {
+                    if (dstBench) SettleOnBench(heldHero), SettleOnField(other);
+                    else SettleOnBench(other), SettleOnField(heldHero);
+                }
+            }
+            break;
+    }
+    if (!moved) {
+        heldHero->gameObject()->setPosition(GroundPoint[src]);
+        finishTile = src;
+    }
+    return true;
+}
+
+void GameScene::GroundTouchHold(HeroInfo* selected, const GroundTouchHit& hit) {
+    engine::World& w = world();
+    GameObject* heroObj = selected->gameObject();
+    heroObj->setPosition(hit.point);
+    const int src = SelectGroundNumber;
+    const bool charges = HeroMoveChargeLeft();
+    if (hit.ground) {
+        if (!(selected->UnableMoveCheck && !charges)) GroundColorChange(hit.tile, false);
+        if (HeroSellGoldViewRoot) HeroSellGoldViewRoot->setActive(false);
+    } else {
+        GroundColorChange(src, false);
+        if (HeroSellGoldViewRoot) {
+            if (engine::Camera* cam = engine::Camera::main(w); cam && HeroSellGoldViewRoot->parent()) {
+                engine::Vector3 p = cam->worldToScreenPoint(heroObj->position());
+                engine::Vector2 screen{p.x - 17 * ScreenRate, p.y + 67 * ScreenRate};
+                if (auto local = engine::screenToLocalPoint(*HeroSellGoldViewRoot->parent(), screen))
+                    HeroSellGoldViewRoot->setLocalPosition({local->x, local->y, 0});
+            }
+            HeroSellGoldViewRoot->setActive(hit.trash);
+        }
+    }
+    // The drop marker: the move mark where a move may happen, the merge mark where a merge will.
+    enum { kHidden, kMove, kMerge } marker = kHidden;
+    const int r = hit.tile;
+    const bool lockedOut = selected->UnableMoveCheck && !charges;
+    switch (DropCaseOf(src, r, hit.ground)) {
+        case DropCase::NotAHeroTile: break;
+        case DropCase::OtherHero:
+            if (!lockedOut) marker = !GroundObject[r]->HeroCheck ? kMove : (charges ? kMove : kHidden);
+            break;
+        case DropCase::SameHeroOtherGrade: marker = charges ? kMove : kHidden; break;
+        case DropCase::SameHeroMergeable: marker = kMerge; break;
+        case DropCase::SameHeroTopGrade: break;
+    }
+    if (GroundMoveEffect) {
+        if (marker == kHidden) {
+            GroundMoveEffect->setPosition(kParkedPosition);
+        } else {
+            GroundMoveEffect->setPosition(GroundPoint[r]);
+            GameObject* mergeMark = GroundMoveEffect->child(0);
+            GameObject* moveMark = GroundMoveEffect->child(1);
+            if (mergeMark) mergeMark->setLocalPosition(marker == kMerge ? engine::Vector3{} : kParkedPosition);
+            if (moveMark) moveMark->setLocalPosition(marker == kMove ? engine::Vector3{} : kParkedPosition);
+        }
+    }
+}
+
 void GameScene::HeroMoveEffectAt(int tile) {
     ObjectPool* pool = ObjectPool::Instance(world());
-    GameObject* effect = pool ? pool->PopFromPool("HeroMoveEffect", world().find("EffectPool")) : nullptr;
+    GameObject* effect = pool ? pool->PopFromPool("HeroMoveEffect", world().find(battle_names::EffectPool)) : nullptr;
     if (!effect) return;
     effect->setLocalScale(engine::Vector3::one());
     effect->setPosition(GroundPoint[tile]);
@@ -336,19 +354,8 @@ void GameScene::HeroGroundMoveCode(int held, int other, int r) {
         HeroMoveAction(r, held, false);
         HeroMoveAction(s, other, false);
     };
-    auto settle = [&](HeroInfo* h, bool bench) {
-        h->UnableMoveCheck = !bench;
-        h->WaitingHeroCheck = bench;
-        if (bench)
-            if (HeroPattern* p = h->gameObject()->child(0) ? h->gameObject()->child(0)->getComponent<HeroPattern>() : nullptr)
-                p->AttackCycleStop();
-    };
-    auto spend = [&] {
-        --Artifact_HeroMoveNum;
-        if (engine::GameObject* label = world().find("Artifact_HeroMove"))
-            if (engine::GameObject* t = label->find("Artifact_HeroMoveNumText"))
-                if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
-    };
+    auto settle = [](HeroInfo* h, bool bench) { bench ? SettleOnBench(h) : SettleOnField(h); };
+    auto spend = [this] { HeroMoveChargeSpend(); };
     if (Artifact_HeroMoveNum <= 0) {
         if (sBench && rBench) exchange();
         else a->gameObject()->setPosition(GroundPoint[s]);
@@ -391,8 +398,8 @@ engine::Routine GameScene::HeroRemoveDelay(float time, engine::Weak<GameObject> 
     co_await engine::wait::seconds(time);
     ObjectPool* pool = ObjectPool::Instance(world());
     if (!pool) co_return;
-    if (GameObject* h = hero.get()) pool->PushToPool(h->name(), h, world().find("CharacterPool"));
-    if (GameObject* g = heroGrade.get()) pool->PushToPool(g->name(), g, world().find("CharacterGradeCanvas"));
+    if (GameObject* h = hero.get()) pool->PushToPool(h->name(), h, world().find(battle_names::CharacterPool));
+    if (GameObject* g = heroGrade.get()) pool->PushToPool(g->name(), g, world().find(battle_names::CharacterGradeCanvas));
 }
 
 void GameScene::HeroSellPrice() {
@@ -477,7 +484,7 @@ void GameScene::HeroSelectGroundImageSetActiveFalse() {
     if (GameObject* detail = detailRoot ? detailRoot->findChild("HeroDetailBack") : nullptr; detail && detail->activeSelf())
         return;
     if (w.input().pointerOverWidget()) return;
-    const TouchHit hit = CastTouch(w, w.input().touchPosition(), GroundTouch_m_Mask);
+    const GroundTouchHit hit = CastTouch(w, w.input().touchPosition(), GroundTouch_m_Mask);
     if (!hit.object) return;
     if (hit.ground && hit.tile >= 0 && hit.tile < GroundAllNum && GroundObject[hit.tile] && GroundObject[hit.tile]->HeroCheck)
         return;
@@ -499,7 +506,7 @@ void GameScene::SelectionRingUpdate() {
 
 void GameScene::MergeViewEffectRemove() {
     ObjectPool* pool = ObjectPool::Instance(world());
-    for (GameObject* mark : MergeViewEffectList)
-        if (pool && mark) pool->PushToPool(mark->name(), mark, world().find("EffectPool"));
+    for (const auto& weak : MergeViewEffectList)
+        if (GameObject* mark = weak.get(); pool && mark) pool->PushToPool(mark->name(), mark, world().find(battle_names::EffectPool));
     MergeViewEffectList.clear();
 }

@@ -6,10 +6,12 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/heroes/HeroPattern.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -276,7 +278,7 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     GoldPointView();
 
     ObjectPool* pool = ObjectPool::Instance(world());
-    GameObject* heroObj = pool ? pool->PopFromPool("CharacterRoot" + std::to_string(id), world().find("CharacterPool")) : nullptr;
+    GameObject* heroObj = pool ? pool->PopFromPool("CharacterRoot" + std::to_string(id), world().find(battle_names::CharacterPool)) : nullptr;
     HeroInfo* hero = heroObj ? heroObj->getComponent<HeroInfo>() : nullptr;
     if (!hero) {
         engine::logError("battle", "영웅 오브젝트가 없음: CharacterRoot", id);
@@ -296,6 +298,10 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     hero->HeroMergeGrade = grade;
     hero->HeroMakeInfo(id, heroObj, HeroDataList, StatDataList, ClassUpgradeDataList, ItemDataList);
     HeroList.push_back(hero);
+    // The hero's name, in the current language, on its placeholder figure.
+    if (GameObject* model = heroObj->childCount() > 0 ? heroObj->child(0) : nullptr)
+        if (auto* look = model->getComponent<engine::SpriteRenderer>())
+            look->setLabel(world().service<engine::Localization>().translate("캐릭터이름" + std::to_string(id)));
 
     heroObj->setPosition(GroundPoint[t]);
     GameObject* model = heroObj->child(0);
@@ -308,7 +314,7 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
     GroundObject[t]->HeroMergeGrade = grade;
 
     // The badge.
-    GameObject* badge = pool->PopFromPool("HeroGradeRoot", world().find("CharacterGradeCanvas"));
+    GameObject* badge = pool->PopFromPool("HeroGradeRoot", world().find(battle_names::CharacterGradeCanvas));
     if (badge) {
         badge->setActive(true);
         badge->setLocalScale(engine::Vector3::one());
@@ -391,7 +397,7 @@ void GameScene::HeroBuyTextColorSetting() {
 
 void GameScene::EffectMake(float time, const std::string& name, GameObject* target, float hpos) {
     ObjectPool* pool = ObjectPool::Instance(world());
-    GameObject* effect = pool && target ? pool->PopFromPool(name, world().find("EffectPool")) : nullptr;
+    GameObject* effect = pool && target ? pool->PopFromPool(name, world().find(battle_names::EffectPool)) : nullptr;
     if (!effect) return;
     effect->setLocalScale(engine::Vector3::one());
     effect->setPosition(target->position() + engine::Vector3{0, hpos, 0});
@@ -403,7 +409,7 @@ engine::Routine GameScene::EffectMakeRemove(float time, engine::Weak<GameObject>
     co_await engine::wait::seconds(time);
     GameObject* e = effect.get();
     ObjectPool* pool = ObjectPool::Instance(world());
-    if (e && pool) pool->PushToPool(e->name(), e, world().find("EffectPool"));
+    if (e && pool) pool->PushToPool(e->name(), e, world().find(battle_names::EffectPool));
 }
 
 void GameScene::EffectReturnAfter(float time, GameObject* effect) {

@@ -2,6 +2,7 @@
 // and arrows, and the warp gates.
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/maps/StageMaps.h"
 #include "core/Singleton.h"
@@ -103,7 +104,7 @@ void GameScene::StageGroundSetting(int num) {
 
     // Warp gates from the pool.
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* effectPool = w.find("EffectPool");
+    GameObject* effectPool = w.find(battle_names::EffectPool);
     for (const engine::Vector3& p : layout.warpGates) {
         GameObject* gate = pool ? pool->PopFromPool("MonsterWarpGate", effectPool) : nullptr;
         if (!gate) continue;

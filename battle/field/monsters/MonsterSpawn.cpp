@@ -5,13 +5,17 @@
 #include <cmath>
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/combat/monsters/MonsterCatalogue.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FollowScreen.h"
@@ -120,6 +124,20 @@ void PlaceBar(engine::World& w, GameObject* bar, GameObject* monsterRoot, float 
         bar->setLocalPosition({p->x, p->y, 0});
 }
 
+// What a player reads on a monster while its art is a placeholder: its kind, in the current
+// language, with the kind's number where there are many of that kind.
+std::string MonsterKindLabel(engine::World& w, int type) {
+    const MonsterKind* kind = FindMonsterKind(type);
+    auto& terms = w.service<engine::Localization>();
+    if (!kind) return terms.translate("MonsterKindMonster");
+    if (kind->worldBoss) return terms.translate("MonsterKindWorldBoss");
+    if (kind->treasure) return terms.translate("MonsterKindChest");
+    if (type == 20000) return terms.translate("MonsterKindRunner");
+    if (type == 20010) return terms.translate("MonsterKindGuard");
+    if (kind->boss) return terms.translate("MonsterKindBoss") + " " + std::to_string((type - 5990) / 10);
+    return terms.translate(kind->epic ? "MonsterKindEpic" : "MonsterKindMonster") + " " + std::to_string(type / 10);
+}
+
 }  // namespace
 
 void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monsterHpbar) {
@@ -156,7 +174,7 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
     Singleton& s = S();
     const int type = num / 10 * 10;
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* monsterPool = w.find("MonsterPool");
+    GameObject* monsterPool = w.find(battle_names::MonsterPool);
     GameObject* root = pool ? pool->PopFromPool("MonsterRoot" + std::to_string(MonsterIDMat(type)), monsterPool) : nullptr;
     if (!root || root->childCount() == 0) {
         // A monster that cannot appear must not hold its wave open.
@@ -184,6 +202,9 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
 
     root->setActive(true);
     info->MonsterMakeInfo(type, WaveNumber);
+    // One template serves several kinds, so the label is the kind's, set at every spawn.
+    for (engine::SpriteRenderer* look : model->getComponentsInChildren<engine::SpriteRenderer>(true))
+        look->setLabel(MonsterKindLabel(w, type));
     if (!tower) {
         Vector3 p = MonsterMoveLinePoint[point];
         root->setPosition({p.x + posMoveX, 0, p.z + posMoveZ});

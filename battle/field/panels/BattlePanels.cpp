@@ -2,6 +2,7 @@
 // restart button and the bottom tabs.
 
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
@@ -78,7 +79,7 @@ void GameScene::UIMake() {
     }
 
     // 5. The interface canvas.
-    CanvasRect = w.find("Canvas");
+    CanvasRect = w.find(battle_names::Canvas);
 
     // 6. The speed of the last battle of this run.
     GameSpeed = s.GameSpeed;

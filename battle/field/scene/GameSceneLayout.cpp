@@ -2,11 +2,13 @@
 // panels. The controller finds all of them by name when the battle starts.
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
@@ -19,6 +21,14 @@ using engine::GameObject;
 using engine::Vector2;
 
 namespace {
+
+// A label shown to the player follows the current language.
+void Localize(GameObject* textObject, const char* term) {
+    if (textObject) engine::LocalizedText::ensure(*textObject).setTerm(term);
+}
+void LocalizeButton(engine::Button* button, const char* term) {
+    if (button) Localize(button->gameObject()->findChild("Text"), term);
+}
 
 const Color kPanel = Color::bytes(30, 34, 48, 230);
 const Color kButton = Color::bytes(70, 86, 120);
@@ -65,7 +75,7 @@ void BuildWorld(engine::World& w) {
 
     // Parking objects of the pool.
     w.createObject("ObjectPool")->addComponent<ObjectPool>();
-    for (const char* park : {"EffectPool", "MonsterPool", "CharacterPool", "MonsterMoveLine"}) w.createObject(park);
+    for (const char* park : {battle_names::EffectPool, battle_names::MonsterPool, battle_names::CharacterPool, "MonsterMoveLine"}) w.createObject(park);
 }
 
 void BuildTopBar(GameObject* canvas) {
@@ -73,8 +83,10 @@ void BuildTopBar(GameObject* canvas) {
     ui::MakeImage(top, "GoldIcon", {-320, 0}, {44, 44}, kAccent, "5UI/Icon/Gold");
     ui::MakeText(top, "GoldPointNumberText", {-200, 0}, {200, 60}, "0", 32, engine::TextAnchor::MiddleLeft, kAccent);
 
-    engine::Button* wave = ui::MakeButton(top, "WaveStartButton", {0, 0}, {200, 80}, Color::bytes(170, 60, 50));
-    ui::MakeText(wave->gameObject(), "WaveTimeText", {0, 0}, {200, 80}, "", 32);
+    // The button is moved onto the path tile where the monsters start; it fits inside one tile
+    // of the far rows, so it never hides a hero tile beside the path.
+    engine::Button* wave = ui::MakeButton(top, "WaveStartButton", {0, 0}, {86, 72}, Color::bytes(170, 60, 50));
+    ui::MakeText(wave->gameObject(), "WaveTimeText", {0, 0}, {86, 72}, "", 32);
     GameObject* touchImage = ui::MakeImage(wave->gameObject(), "WaveStartTouchImage", {0, -50}, {60, 20}, kAccent)
                                  ->gameObject();
     touchImage->setActive(false);
@@ -108,8 +120,10 @@ void BuildBottom(GameObject* canvas) {
     GameObject* tabs = ui::MakeRect(canvas, "BottomButtonGroup", {0, -590}, {720, 100});
     const char* names[] = {"HeroButton", "LevelStatButton", "UpgradeButton", "ItemButton"};
     const char* labels[] = {"Hero", "Stat", "Class", "Item"};
+    const char* terms[] = {"BattleTabHero", "BattleTabStat", "BattleTabClass", "BattleTabItem"};
     for (int i = 0; i < 4; ++i) {
         engine::Button* b = ui::MakeButton(tabs, names[i], {-270.0f + 180.0f * i, 0}, {170, 90}, kButton, labels[i]);
+        LocalizeButton(b, terms[i]);
         GameObject* back = ui::MakeRect(b->gameObject(), "BackImage", {0, 0}, {170, 90});
         GameObject* mark = ui::MakeImage(back, "Selected", {0, -40}, {150, 8}, kAccent)->gameObject();
         mark->setActive(i == 0);
@@ -122,8 +136,8 @@ void BuildPanels(GameObject* canvas2) {
     // Pause panel: a full-screen blocker under the root, shown while the battle is paused.
     GameObject* pauseRoot = ui::MakeFullRect(canvas2, "PauseRoot");
     GameObject* pauseBack = ui::MakeImage(pauseRoot, "PauseBack", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.6f))->gameObject();
-    ui::MakeText(pauseBack, "PauseTitle", {0, 200}, {500, 80}, "PAUSE", 48);
-    ui::MakeButton(pauseBack, "PauseCloseButton", {0, 0}, {300, 90}, kButton, "Continue");
+    Localize(ui::MakeText(pauseBack, "PauseTitle", {0, 200}, {500, 80}, "PAUSE", 48)->gameObject(), "BattlePause");
+    LocalizeButton(ui::MakeButton(pauseBack, "PauseCloseButton", {0, 0}, {300, 90}, kButton, "Continue"), "BattleContinue");
     pauseBack->setActive(false);
 
     GameObject* detailRoot = ui::MakeFullRect(canvas2, "DetailViewRoot");
@@ -131,7 +145,9 @@ void BuildPanels(GameObject* canvas2) {
     ui::MakeButton(detail, "HeroDetailCloseButton", {260, 360}, {70, 70}, kButton, "X");
     detail->setActive(false);
     // Opens the detail panel for the selected hero; shown while a hero is selected.
-    ui::MakeButton(detailRoot, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info")->gameObject()->setActive(false);
+    engine::Button* info = ui::MakeButton(detailRoot, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info");
+    LocalizeButton(info, "BattleHeroInfo");
+    info->gameObject()->setActive(false);
 
 }
 
@@ -152,6 +168,6 @@ void RegisterGameScene(engine::World& world) {
         BuildCastleObjects(w, canvas, canvas2);
         NoticeRootMake(w);  // the notices every scene carries
         // The controller goes last, so every object it looks up already exists.
-        w.createObject("Script")->addComponent<GameScene>();
+        w.createObject(battle_names::Script)->addComponent<GameScene>();
     });
 }

@@ -2,6 +2,7 @@
 // chunks; the other kinds compute theirs, with the wave's health, element and clear bonus, from
 // the wave number.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -117,7 +118,13 @@ void GameScene::StagePlanFight() {
 void GameScene::StagePlanWorldBoss() {
     const Singleton& s = S();
     const int type = s.SelectWorldBoss_Type;
-    const int level = s.SelectWorldBoss_Lv;
+    // A level from outside the table (a damaged row) fights the nearest one in it: past it the
+    // health and the spawn number would overflow.
+    int level = s.SelectWorldBoss_Lv;
+    if (level < Singleton::kWorldBossMinLevel || level > Singleton::kWorldBossMaxLevel) {
+        engine::logError("stage", "월드 보스 레벨 ", level, " 은 표 밖이라 가까운 레벨로 싸움");
+        level = std::clamp(level, Singleton::kWorldBossMinLevel, Singleton::kWorldBossMaxLevel);
+    }
     if (type >= 0 && type < static_cast<int>(s.WorldBossDataList.size()) &&
         type < static_cast<int>(s.WorldBossPow.size())) {
         const float hp = Singleton::WorldBossMaxHpCal(s.WorldBossDataList[static_cast<size_t>(type)].MaxHP,

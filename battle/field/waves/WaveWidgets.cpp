@@ -32,9 +32,11 @@ void GameScene::StageWaveWidgetsMake(GameObject* canvas) {
     if (!canvas) return;
     const Color gold = Color::bytes(220, 170, 60);
     GameObject* info = ui::MakeRect(canvas, "StageInfo", {0, 520}, {720, 50});
-    Passive(ui::MakeText(info, "StageText", {-250, 0}, {220, 50}, "", 26, engine::TextAnchor::MiddleLeft));
-    Passive(ui::MakeText(info, "WaveNumberText", {0, 0}, {240, 50}, "", 30));
-    Passive(ui::MakeText(info, "RemainMonsterNumText", {250, 0}, {200, 50}, "0", 26, engine::TextAnchor::MiddleRight));
+    // The row shares its height with the pause and back buttons in the corners (x beyond 285):
+    // its texts stay between them.
+    Passive(ui::MakeText(info, "StageText", {-180, 0}, {180, 50}, "", 26, engine::TextAnchor::MiddleLeft));
+    Passive(ui::MakeText(info, "WaveNumberText", {0, 0}, {170, 50}, "", 30));
+    Passive(ui::MakeText(info, "RemainMonsterNumText", {180, 0}, {180, 50}, "0", 26, engine::TextAnchor::MiddleRight));
 
     // The banner starts see-through; each wave start fades it in and out.
     engine::Image* back = Passive(ui::MakeImage(canvas, "RoundViewBack", {0, 250}, {720, 130}, Color(0, 0, 0, 0)));
@@ -51,7 +53,7 @@ void GameScene::StageWaveWidgetsMake(GameObject* canvas) {
     // so the button's pulse does not shake the hint).
     GameObject* button = FindIn(canvas, "WaveStartButton");
     if (!button) return;
-    Passive(ui::MakeImage(button, "WaveImageBack", {0, 50}, {40, 24}, gold, "5UI/Icon/WaveArrow"));
+    Passive(ui::MakeImage(button, "WaveImageBack", {0, 26}, {30, 16}, gold, "5UI/Icon/WaveArrow"));
     GameObject* hint = FindIn(button, "WaveStartTouchImage");
     if (!hint) return;
     hint->setParent(button->parent(), false);

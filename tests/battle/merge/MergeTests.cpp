@@ -188,9 +188,9 @@ TEST(HeroMerge, HintsMarkHeroesWithAPartnerAndTopGradeHeroesNeverMerge) {
 
 TEST(HeroMerge, DriverTwoEqualRandomHeroesMergeByDrag) {
     // Under seed 4 the first two random heroes are the same kind.
-    EXPECT_EQ(testing_support::runGameScript("seed 4\n"
+    EXPECT_EQ(testing_support::runGameScript("set TutorialCountKey 3\n"
+                                             "seed 4\n"
                                              "battle normal 1 1\n"
-                                             "set TutorialCountKey 3\n"
                                              "tap RandomHeroBuyButton\n"
                                              "tap RandomHeroBuyButton\n"
                                              "drag CharacterBackGround/#58 CharacterBackGround/#57\n"

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "battle/field/BattleFixture.h"
+#include "battle/field/driver/BattleCommands.h"
 
 namespace {
 
@@ -118,6 +121,32 @@ TEST(SpawnPlan, WorldBossByTypeAndLevel) {
         EXPECT_FLOAT_EQ(g->WorldBossHP, c.hp) << c.type << " L" << c.level;
         EXPECT_EQ(g->WorldBossHP, std::trunc(g->WorldBossHP));
     }
+}
+
+TEST(SpawnPlan, WorldBossLevelsOutsideTheTableAreRefusedByTheDriverAndHeldInsideByTheBattle) {
+    BattleFixture f;
+    std::string error;
+    for (std::vector<std::string> args : {std::vector<std::string>{"worldboss", "0", "11"}, {"worldboss", "0", "0"},
+                                          {"worldboss", "1", "2147483647"}, {"worldboss", "0", "-2147483648"},
+                                          {"worldboss", "2", "1"}, {"worldboss", "-1", "1"}}) {
+        EXPECT_FALSE(PrepareBattle(f.S(), args, error)) << args[1] << " " << args[2];
+        EXPECT_NE(error.find("LEVEL 1..10"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(PrepareBattle(f.S(), {"worldboss", "1", "10"}, error)) << error;
+
+    // A level that reaches the battle anyway (a damaged server row) fights the nearest table level.
+    struct Case {
+        int level, spawn;
+        float hp;
+    } cases[] = {{INT_MAX, 10019, 200000 * std::pow(1.5f, 9.0f)}, {INT_MIN, 10010, 200000}, {0, 10010, 200000}};
+    for (const Case& c : cases) {
+        GameScene* g = f.enter([&](Singleton& s) { s.WorldBossStageCheck = true, s.SelectWorldBoss_Type = 1, s.SelectWorldBoss_Lv = c.level; });
+        PlanWave(g, 1, &GameScene::StagePlanWorldBoss);
+        EXPECT_EQ(Plan(*g), (std::vector<std::vector<float>>{{1, static_cast<float>(c.spawn), 1}})) << c.level;
+        EXPECT_FLOAT_EQ(g->WorldBossHP, std::trunc(c.hp)) << c.level;
+    }
+    EXPECT_TRUE(std::isinf(Singleton::WorldBossMaxHpCal(200000, 1.5f, INT_MAX))) << "no wrap-around, only a huge number";
+    EXPECT_FLOAT_EQ(Singleton::WorldBossMaxHpCal(200000, 1.5f, INT_MIN), 0.0f);
 }
 
 TEST(SpawnPlan, ANormalWaveSkipsEmptyChunksAndSpawnsOneMonsterPerSecondOfGameTime) {

@@ -9,7 +9,7 @@ using engine::GameObject;
 
 void MonsterRoot19Sc::start() {
     MonsterObj = gameObject()->getComponent<MonsterInfo>();
-    if (GameObject* script = world().find("Script")) GameSceneObject = script->getComponent<GameScene>();
+    GameSceneObject = GameScene::Of(world());
     DelayTime = 0;
 }
 

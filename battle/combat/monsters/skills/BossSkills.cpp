@@ -9,6 +9,7 @@
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
@@ -147,7 +148,7 @@ void MonsterPattern1::Devour() {
 
     // The heal shows as a green number over the boss.
     ObjectPool* pool = ObjectPool::Instance(w);
-    GameObject* canvas = w.find("DamageTextCanvas");
+    GameObject* canvas = w.find(battle_names::DamageTextCanvas);
     GameObject* number = pool && canvas ? pool->PopFromPool("DamageTextRoot", canvas) : nullptr;
     if (!number) return;
     if (number->parent() != canvas) number->setParent(canvas, false);
