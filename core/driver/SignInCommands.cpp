@@ -50,7 +50,10 @@ void AddSignInDriverCommands(engine::ScriptRunner& runner) {
             login->GuestLoginButtonTouch();
         }
         for (int i = 0; i < kMaxFrames; ++i) {
-            if (w.activeSceneName() == "MainScene" && !w.loadPending()) return true;
+            if (w.activeSceneName() == "MainScene" && !w.loadPending()) {
+                r.stepFrames(1);  // the lobby's start, so its buttons answer the next command
+                return true;
+            }
             std::string what;
             if (w.activeSceneName() == "LoginScene" && NoticeShown(w, what))
                 return e = "the sign-in stopped with " + what, false;
