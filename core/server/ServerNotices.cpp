@@ -8,16 +8,11 @@
 namespace server_ui {
 
 void NoticePopup(engine::World& world, int code) {
-    engine::logInfo("server", "알림 ", code);
-    engine::GameObject* root = world.find("NoticeRoot");
-    engine::GameObject* popup = root ? root->findChild("NoticePopup") : nullptr;
-    if (!popup) {
-        engine::logWarning("server", "알림창이 없는 장면: ", world.activeSceneName());
+    if (NoticePopup_Script* notice = NoticePopup_Script::Find(world)) {
+        notice->NoticePopup(code);
         return;
     }
-    // The notice's own script shows the code's text and makes closing code 2 return to sign-in.
-    if (auto* notice = popup->getComponent<NoticePopup_Script>()) notice->NoticePopup(code);
-    else popup->setActive(true);
+    engine::logWarning("server", "알림창이 없는 장면 (", world.activeSceneName(), "), 알림 ", code);
 }
 
 void SetLoading(const engine::Weak<engine::GameObject>& loading, bool shown) {
