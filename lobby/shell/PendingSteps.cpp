@@ -1,0 +1,82 @@
+// Steps of lobby screens that are not built yet: empty operations with their calls already in
+// place (the start order, the back key, the tabs). A screen that arrives moves its steps out of
+// here into its own files.
+
+#include "lobby/shell/MainScene.h"
+
+void MainScene::InfiniteTowerMake() {}
+void MainScene::HeroSelectMenuMake() {}
+void MainScene::HeroUpgradeMake() {}
+void MainScene::ArtifactMake() {}
+void MainScene::ShopMake() {}
+void MainScene::TimeRewardMake() {}
+void MainScene::SearchMake() {}
+void MainScene::TokenBoxMake() {}
+void MainScene::QuestMake() {}
+void MainScene::WorldBossMake() {}
+void MainScene::MailMake() {}
+void MainScene::AttendanceMake() {}
+void MainScene::RankingStageMake() {}
+void MainScene::SettingMake() {}
+void MainScene::StaminaPlusMake() {}
+void MainScene::DailyQuestCheckCode(int, int) {}
+void MainScene::TutorialMake() {}
+void MainScene::TutorialStageTouch() {}
+void MainScene::TutorialStage1CellTouch() {}
+void MainScene::KeyboardCheckUpdate() {}
+void MainScene::SettingButtonTouch() {}
+void MainScene::TowerStagePlayLimitViewCode() {}
+void MainScene::ScrollTouch() {}
+void MainScene::HeroInfoSetting() {}
+void MainScene::ScrollTouch_Artifact() {}
+void MainScene::ArtifactInfoSetting() {}
+void MainScene::GoldShopMake() {}
+void MainScene::HonorShopMake() {}
+void MainScene::BossShopMake() {}
+void MainScene::FreeShopMake() {}
+void MainScene::ShopTimeReset() {}
+void MainScene::ShopBuyTextColorPriceReset() {}
+void MainScene::FightStageMake() {}
+void MainScene::BattleStageNameInfoView() {}
+void MainScene::StaminaTimerCal(int) {}
+void MainScene::StaminaTimeCode() {}
+void MainScene::InfiniteTowerButtonTouchCode() {}
+void MainScene::WordBossStageButtonTouch(int) {}
+void MainScene::SettingEXITButtonTouch() {}
+void MainScene::WorldBossStageBackButtonTouch() {}
+void MainScene::ExitNoTouch() {}
+void MainScene::SettingCloseTouch() {}
+void MainScene::QuestCloseButtonTouch() {}
+void MainScene::MailCloseButtonTouch() {}
+void MainScene::AttendanceCloseButtonTouch() {}
+void MainScene::SettingNoticeCloseButtonTouch() {}
+void MainScene::NickNameMakeCloseButtonTouch() {}
+void MainScene::IDCheckButtonTouch() {}
+void MainScene::TokenBoxCloseButtonTouch() {}
+void MainScene::GetTimeItem_Close() {}
+void MainScene::SearchCloseButtonTouch() {}
+void MainScene::SearchRewardOKButtonTouch() {}
+void MainScene::BossEffectCloseButtonTouch() {}
+void MainScene::BattleStageInfo_CloseButtonTouch() {}
+void MainScene::StamiaPlusCloseButton() {}
+void MainScene::StaminaFreeButtonCloseButton() {}
+void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
+void MainScene::InfiniteTowerBackButtonTouch() {}
+void MainScene::TowerRewardViewCloseTouch() {}
+void MainScene::RankingStageCloseTouch() {}
+void MainScene::RankingUserDetailViewCloseButtonTouch() {}
+void MainScene::WorldBossRecordCloseButtonTouch() {}
+void MainScene::BossRewardCloseButtonTouch() {}
+void MainScene::ElementInfoView_CloseButtonTouch() {}
+void MainScene::HeroInfoCloseButtonTouch() {}
+void MainScene::HeroOptionCloseButtonTouch() {}
+void MainScene::HeroOptionTypeViewCloseTouch() {}
+void MainScene::UpgradeEffectImageRoot_OKButtonTouch() {}
+void MainScene::HeroUseRootTouch() {}
+void MainScene::ArtifactInfoCloseButtonTouch() {}
+void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
+void MainScene::ArtifactUseRootTouch() {}
+void MainScene::BuyWindowButtonTouch_Close(int) {}
+void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
+void MainScene::HeroGachaPerView_CloseButtonTouch() {}
+void MainScene::BuyViewCloseButtonTouch() {}
