@@ -1,5 +1,6 @@
 #include "core/server/ServerNotices.h"
 
+#include "core/notices/NoticePopup_Script.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -7,14 +8,11 @@
 namespace server_ui {
 
 void NoticePopup(engine::World& world, int code) {
-    engine::logInfo("server", "알림 ", code);
-    engine::GameObject* root = world.find("NoticeRoot");
-    engine::GameObject* popup = root ? root->findChild("NoticePopup") : nullptr;
-    if (!popup) {
-        engine::logWarning("server", "알림창이 없는 장면: ", world.activeSceneName());
+    if (NoticePopup_Script* notice = NoticePopup_Script::Find(world)) {
+        notice->NoticePopup(code);
         return;
     }
-    popup->setActive(true);
+    engine::logWarning("server", "알림창이 없는 장면 (", world.activeSceneName(), "), 알림 ", code);
 }
 
 void SetLoading(const engine::Weak<engine::GameObject>& loading, bool shown) {

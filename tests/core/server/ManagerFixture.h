@@ -9,7 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Singleton.h"
+#include "core/notices/Canvas_Loading_Script.h"
+#include "core/notices/NoticePopup_Script.h"
+#include "core/notices/NoticeTemplates.h"
+#include "core/scenes/GameScenes.h"
 #include "core/server/GameServer.h"
+#include "engine/ui/WidgetTemplates.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "platform/save/SaveStore.h"
@@ -23,15 +28,12 @@ struct ManagerFixture : ::testing::Test {
     testing_support::TestWorld w;
 
     void SetUp() override {
-        w->registerScene("LoginScene", [](engine::World& world, engine::Scene&) {
-            world.createObject("Singleton")->addComponent<Singleton>();
-        });
+        engine::registerWidgetComponents();
+        RegisterCoreScenes(*w);
+        // A scene after the sign-in, with the notices and the overlay every scene has.
         w->registerScene("TestScene", [](engine::World& world, engine::Scene&) {
-            engine::GameObject* root = world.createObject("NoticeRoot");
-            world.createObject("NoticePopup", root)->setActive(false);
-            world.createObject("NoticeSimple", root)->setActive(false);
-            engine::GameObject* canvas = world.createObject("Canvas_Loading");
-            world.createObject("Loading", canvas)->setActive(false);
+            NoticeRootMake(world);
+            CanvasLoadingMake(world);
         });
     }
 
@@ -62,8 +64,8 @@ struct ManagerFixture : ::testing::Test {
     }
     void poll() { w->service<GameServer>().poll(); }
 
-    engine::GameObject* popup() { return w->find("NoticeRoot")->findChild("NoticePopup"); }
-    engine::GameObject* overlay() { return w->find("Canvas_Loading")->child(0); }
+    NoticePopup_Script* popup() { return NoticePopup_Script::Find(*w); }
+    engine::GameObject* overlay() { return Canvas_Loading_Script::Overlay(*w); }
 };
 
 }  // namespace manager_test
