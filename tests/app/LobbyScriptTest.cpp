@@ -1,0 +1,33 @@
+// The lobby as a player meets it: the real game on a fresh user folder, signed in as a guest,
+// from the stage map into a normal stage.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(LobbyScript, AStageTappedOnTheMapShowsItsInfoAndPlaysIt) {
+    const std::string dir = testing_support::makeTempDir("game-lobby");
+    EXPECT_EQ(testing_support::runGameScriptIn(dir,
+                                               "signin guest\n"
+                                               "set TutorialCountKey 3\n"
+                                               "scene MainScene\n"
+                                               "tap NormalStageButton/Button\n"
+                                               "tap StageScrollView/#0/#0/StageCell/Stage_1/#1\n"
+                                               "expect NormalStageBack/#0/StageText text == \"STAGE 1-1\"\n"
+                                               "key back\n"
+                                               "expect NormalStageBack active == false\n"
+                                               "expect StageBackRoot/#0 active == true\n"
+                                               "tap StageScrollView/#0/#0/StageCell/Stage_1/#1\n"
+                                               "tap NormalStageBack/#0/PlayButton\n"
+                                               "seconds 3\n"
+                                               "expect CharacterBackGround active == true\n"),
+              0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
