@@ -80,6 +80,8 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // Hands the game server's waiting replies to their handlers.
+    void PollServer();
     // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
     void Stage_WorldBoss_0_1();
     void Stage_WorldBoss_1_1();
@@ -705,7 +707,6 @@ public:
     // start order and frame
     void ArtifactMake();
     void StageEndMake();
-    void PollServer();
     // The lobby reopens the stage page after a normal or competition battle; the stage end owns it.
     void StageToMainCheckMake();
     // artifacts, called by the heroes

@@ -14,7 +14,6 @@
 
 void GameScene::ArtifactMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::PollServer() {}
 // A stand-in with the whole of its rule, until the stage end takes it over.
 void GameScene::StageToMainCheckMake() { S().StageToMainCheck = S().BasicStageCheck || S().FightStageCheck; }
 
