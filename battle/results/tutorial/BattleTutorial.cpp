@@ -3,14 +3,10 @@
 // card hero bought, a merge, three heroes placed). A hand loops over the board to show the drag.
 // TutorialCount is 1 and 2 in memory during the second half and 3, saved, at the end.
 
-#include <filesystem>
-
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
-#include "core/save/SavedFields.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
@@ -18,7 +14,6 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/save/SaveStore.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -139,10 +134,7 @@ void GameScene::Tutorial_EndTouch() {
     if (TutorialRoot && TutorialRoot->child(0)) TutorialRoot->child(0)->setActive(false);
     if (TutorialHeroMoveHandSeq) TutorialHeroMoveHandSeq->kill();
     s.TutorialCount = 3;
-    const std::filesystem::path file = std::filesystem::path(world().device().userDir()) / SavedFields::SaveFileName;
-    platform::save::SaveStore store(file);
-    if (!store.save(s.TutorialCount_Key.empty() ? std::string("TutorialCountKey") : s.TutorialCount_Key, s.TutorialCount))
-        engine::logError("battle", "튜토리얼 완료 저장 실패: ", store.lastError());
+    if (!s.SaveKey(s.TutorialCount_Key)) engine::logError("battle", "튜토리얼 완료 저장 실패");
 }
 
 void GameScene::TutorialHeroMove() {
