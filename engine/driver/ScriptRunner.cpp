@@ -122,7 +122,7 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err)
         if (a.size() != 1) return e = "usage: scene NAME", false;
         if (!r.world().hasScene(a[0])) return e = "there is no scene named '" + a[0] + "'", false;
         r.world().loadScene(a[0]);
-        r.stepFrames(1);
+        r.stepFrames(2);  // the load, then the frame in which its objects start
         return true;
     });
     addCommand("frames", [](ScriptRunner& r, const Args& a, std::string& e) {
