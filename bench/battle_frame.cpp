@@ -15,6 +15,7 @@
 #include "core/singleton/StageKind.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/scene/World.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Battle {
         std::filesystem::create_directories(dir);
         world = std::make_unique<engine::World>(engine::WorldConfig{dir.string()});
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         RegisterCoreScenes(*world);
         RegisterGameScene(*world);
         world->loadScene("LoginScene");

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "frontend/GameWindow.h"
 #include "frontend/Offscreen.h"
@@ -70,9 +71,11 @@ int main(int argc, char** argv) {
     if (headless == script.empty()) return usage();
 
     engine::registerWidgetComponents();
+
+    engine::registerLocalizationComponents();
     engine::registerAnimatorComponent();
     engine::registerAudioComponents();
-    engine::World world(engine::WorldConfig{userDir});
+    engine::World world(engine::WorldConfig{userDir, "castle-heroes"});
     demo::registerDemoScene(world);
     RegisterCoreScenes(world);
     RegisterGameScene(world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
 
 using engine::GameObject;
@@ -75,14 +76,15 @@ PooledObject* ObjectPool::GetPoolItem(const std::string& itemName) {
 }
 
 GameObject* ObjectPool::PopFromPool(const std::string& itemName, GameObject* parent) {
+    // Every key the battle pops is registered when the battle starts.
     PooledObject* entry = GetPoolItem(itemName);
-    if (!entry) return nullptr;
+    if (!GAME_CHECK(entry != nullptr)) return nullptr;
     return entry->PopFromPool(world(), parent);
 }
 
 bool ObjectPool::PushToPool(const std::string& itemName, GameObject* item, GameObject* parent) {
     PooledObject* entry = GetPoolItem(itemName);
-    if (!entry || !item) return false;
+    if (!GAME_CHECK(entry != nullptr) || !item) return false;
     entry->PushToPool(item, parent ? parent : gameObject());
     return true;
 }

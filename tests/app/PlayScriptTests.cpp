@@ -21,6 +21,7 @@
 #include "engine/driver/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/Offscreen.h"
@@ -31,6 +32,7 @@ TEST(PlayScript, TheBattleScriptPlacesAHeroByDragAndRunsAWave) {
     if (!frontend::FontLibrary::shared().open(error)) GTEST_SKIP() << error;
     testing_support::TestWorld w;
     engine::registerWidgetComponents();
+    engine::registerLocalizationComponents();
     engine::registerAnimatorComponent();
     engine::registerAudioComponents();
     RegisterCoreScenes(*w);
