@@ -1,6 +1,7 @@
 #pragma once
 // One policy for states that cannot happen in a correct program: an index outside its list or
-// its tile range, a pool key nobody registered, a table row the manager does not hold.
+// its tile range, an object handed back under a pool key nobody registered, a table row the
+// manager must hold.
 //
 //     if (!GAME_CHECK(i >= 0 && i < static_cast<int>(list.size()))) return;
 //     GAME_CHECK_OR_RETURN(entry != nullptr, nullptr);
