@@ -10,6 +10,7 @@
 #include "battle/combat/heroes/HeroCombatLinks.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/singleton/StageKind.h"
@@ -99,7 +100,7 @@ void BM_BattleFramePeak(benchmark::State& state) {
     // Slow shots, so that the 300 stay in flight through the measured frames.
     ObjectPool* pool = ObjectPool::Instance(*b.world);
     pool->Register("Character7_Weapon", "1Character/WeaponEffect/Character7_Weapon");
-    engine::GameObject* parking = b.world->find("EffectPool");
+    engine::GameObject* parking = b.world->find(battle_names::EffectPool);
     for (int i = 0; i < 300 && !g->HeroList.empty(); ++i) {
         engine::GameObject* shot = pool->PopFromPool("Character7_Weapon", parking);
         HeroInfo* hero = g->HeroList[static_cast<size_t>(i) % g->HeroList.size()];

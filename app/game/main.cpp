@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AppName.h"
 #include "DemoScene.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/driver/BattleCommands.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     engine::registerLocalizationComponents();
     engine::registerAnimatorComponent();
     engine::registerAudioComponents();
-    engine::World world(engine::WorldConfig{userDir, "castle-heroes"});
+    engine::World world(engine::WorldConfig{userDir, kGameAppName});
     demo::registerDemoScene(world);
     RegisterCoreScenes(world);
     RegisterGameScene(world);

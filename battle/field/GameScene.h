@@ -87,6 +87,8 @@ public:
     // The scene's fade-in and the shared notice popup, through the manager.
     void SceneFadeIn();
     void ShowNoticePopup(int code);
+    // Hands the game server's waiting replies to their handlers, once a frame.
+    void PollServer();
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
@@ -636,7 +638,6 @@ public:
     void TutorialMake();
     void DetailViewMake();
     void StageEndMake();
-    void PollServer();
     // tutorial, damage list, detail panel and artifacts, called by the heroes
     // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
     void HeroGradeColorSetting(HeroInfo* hero);

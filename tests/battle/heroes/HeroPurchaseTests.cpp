@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/combat/ObjectPool.h"
+#include "engine/audio/Mixer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "battle/heroes/HeroBattleFixture.h"
@@ -215,4 +216,46 @@ TEST(BattlePanels, ThePurchaseTabAndTheTwoDetailButtons) {
     g->GroundSelectHeroListNum = 0;
     detailButton->getComponent<engine::Button>()->onClick.invoke();
     EXPECT_TRUE(detail->activeSelf());
+}
+
+// A refused purchase or move is no error: the click (or the place sound) is all the player gets.
+TEST(HeroPurchase, RefusalsPlayTheirOneSoundAndShowNothing) {
+    HeroBattle b;
+    GameScene* g = b.start({6});
+    auto* sound = b.w->service<engine::Mixer>().nullBackend();
+    auto activeNotices = [&] {
+        int n = 0;
+        if (GameObject* root = b.find("NoticeRoot"))
+            for (auto& c : root->children()) n += c->activeInHierarchy() ? 1 : 0;
+        return n;
+    };
+    const int noticesBefore = activeNotices();
+
+    g->GoldPoint = 10;  // too little gold
+    sound->clear();
+    g->HeroBuyButtonTouch(0, nullptr);
+    ASSERT_EQ(sound->played().size(), 1u);
+    EXPECT_NE(sound->played()[0].clip.find(b.S().SoundName_SFX[0]), std::string::npos) << "the click";
+
+    g->GoldPoint = 10000;
+    for (int i = 0; i < 5; ++i) g->HeroBuyButtonTouch(0, nullptr);
+    sound->clear();
+    g->HeroBuyButtonTouch(0, nullptr);  // the bench is full
+    EXPECT_EQ(sound->played().size(), 1u);
+
+    // A hero dropped on a path tile goes back to its bench tile with the place sound.
+    int path = -1;
+    for (int t = 0; t <= 48 && path < 0; ++t)
+        if (!g->GoundHeroSpaceCheck[t]) path = t;
+    ASSERT_GE(path, 0);
+    HeroInfo* hero = b.heroOn(57);
+    ASSERT_NE(hero, nullptr);
+    sound->clear();
+    b.drag(57, path);
+    b.w.frames(30);
+    EXPECT_EQ(hero->GroundPoint, 57);
+    int placeSounds = 0;
+    for (const auto& p : sound->played()) placeSounds += p.clip.find(b.S().SoundName_SFX[13]) != std::string::npos;
+    EXPECT_EQ(placeSounds, 1);
+    EXPECT_EQ(activeNotices(), noticesBefore);
 }

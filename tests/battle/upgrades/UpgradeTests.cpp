@@ -122,11 +122,14 @@ TEST(BattleUpgrades, StatLevelsRecomputeEveryHeroAndClassLevelsOnlyTheAttackOfTh
     EXPECT_NEAR(knight->CriticalChance, crit + 5, 1e-4);
     EXPECT_NEAR(knight->CriticalATK, k.CriticalATK + 0.1f, 1e-5);
     EXPECT_NEAR(knight->HeroATKRange, range * 1.1f, 1e-5);
+    for (int i = 0; i < 2; ++i) Click(g->StatContent->child(3)->find("PriceRoot/UpButton"));
+    EXPECT_EQ(Text(g->StatContent->child(3), "LevelStatTypeText/StatNumberText"), "+15%");
+    EXPECT_NEAR(knight->CriticalChance, crit + 15, 1e-4);
 
     // A hero bought later picks every level up through its own computation.
     HeroInfo* late = Buy(b, 1);
     EXPECT_NEAR(late->HeroATK, k.ATK * 2.0f, 1e-3);
-    EXPECT_NEAR(late->CriticalChance, crit + 5, 1e-4);
+    EXPECT_NEAR(late->CriticalChance, crit + 15, 1e-4);
 }
 
 TEST(BattleUpgrades, OneClassRowPerDistinctTeamClassAndKillThresholdsRefreshTheCells) {

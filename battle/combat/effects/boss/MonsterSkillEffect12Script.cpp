@@ -9,20 +9,14 @@
 
 using engine::GameObject;
 
-namespace {
-
-GameScene* FindScene(engine::World& w) { return GameScene::Of(w); }
-
-}  // namespace
-
-void MonsterSkillEffect12Script::start() { GameSceneObject = FindScene(world()); }
+void MonsterSkillEffect12Script::start() { GameSceneObject = GameScene::Of(world()); }
 
 void MonsterSkillEffect12Script::SkillDelay(float time) { startRoutine(GradeLoss(time)); }
 
 engine::Routine MonsterSkillEffect12Script::GradeLoss(float time) {
     co_await engine::wait::seconds(time);
     engine::World& w = world();
-    if (!GameSceneObject) GameSceneObject = FindScene(w);
+    if (!GameSceneObject) GameSceneObject = GameScene::Of(w);
     if (GameScene* g = GameSceneObject) {
         for (size_t i = 0; i < g->HeroList.size(); ++i) {
             HeroInfo* hero = g->HeroList[i];

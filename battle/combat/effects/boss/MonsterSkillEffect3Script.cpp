@@ -11,8 +11,6 @@ using engine::Vector3;
 
 namespace {
 
-GameScene* FindScene(engine::World& w) { return GameScene::Of(w); }
-
 GameObject* TakeEffect(engine::World& w, const char* key) {
     ObjectPool* pool = ObjectPool::Instance(w);
     GameObject* fx = pool ? pool->PopFromPool(key, EffectPoolParking(w)) : nullptr;
@@ -22,7 +20,7 @@ GameObject* TakeEffect(engine::World& w, const char* key) {
 
 }  // namespace
 
-void MonsterSkillEffect3Script::start() { GameSceneObject = FindScene(world()); }
+void MonsterSkillEffect3Script::start() { GameSceneObject = GameScene::Of(world()); }
 
 void MonsterSkillEffect3Script::SkillDelay(float time) { startRoutine(Land(time, false)); }
 
@@ -31,7 +29,7 @@ void MonsterSkillEffect3Script::SkillDelay2(float time) { startRoutine(Land(time
 engine::Routine MonsterSkillEffect3Script::Land(float time, bool silence) {
     co_await engine::wait::seconds(time);
     engine::World& w = world();
-    if (!GameSceneObject) GameSceneObject = FindScene(w);
+    if (!GameSceneObject) GameSceneObject = GameScene::Of(w);
     if (GameScene* g = GameSceneObject) {
         for (HeroInfo* hero : g->HeroList) {
             if (!hero || hero->GroundPoint != GroundPointNumber) continue;
