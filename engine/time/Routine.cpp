@@ -66,6 +66,7 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     if (!routine.valid()) return {};
+    owners_.insert(owner);
     auto entry = std::make_unique<detail::RoutineEntry>();
     entry->id = nextId_++;
     entry->owner = const_cast<Object*>(owner);
@@ -127,6 +128,7 @@ void RoutineRunner::stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::stopOwner(const Object* owner) {
+    if (owners_.erase(owner) == 0) return;
     for (auto& e : entries_) {
         if (e->ownerRaw == owner && !e->done) {
             e->stopped = true;
