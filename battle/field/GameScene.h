@@ -90,8 +90,6 @@ public:
     // The scene's fade-in and the shared notice popup, through the manager.
     void SceneFadeIn();
     void ShowNoticePopup(int code);
-    // Hands the game server's waiting replies to their handlers, once a frame.
-    void PollServer();
     // The order GameStart ran its steps in, for tests and the developer log.
     std::vector<std::string> StartOrder;
     // Wall-clock seconds since the epoch for "SaveLastTime"; tests replace it.
