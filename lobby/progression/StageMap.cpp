@@ -3,6 +3,7 @@
 // normal stage.
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -370,13 +371,7 @@ void MainScene::NormalStagePlayButtonTouch() {
 
 void MainScene::StageCheckResetCode() {
     Singleton* s = Singleton::instance;
-    if (!s) return;
-    s->DamageCheckStageCheck = false;
-    s->SpecialStageCheck = false;
-    s->BasicStageCheck = false;
-    s->FightStageCheck = false;
-    s->RankingStageCheck = false;
-    s->WorldBossStageCheck = false;
+    if (s) ClearStageKind(*s);
 }
 
 void MainScene::PlayButtonCheckReset() { PlayButtonCheck = false; }

@@ -2,12 +2,12 @@
 // clears the six stage-kind flags, sets its own and fades to "GameScene".
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "lobby/shell/MainScene.h"
 
 void MainScene::DamageCheckMapButtonTouch() {
     Singleton* s = Singleton::instance;
     if (!s) return;
-    StageCheckResetCode();
-    s->DamageCheckStageCheck = true;
+    SelectStageKind(*s, StageKind::DamageCheck);
     s->SceneFadeMake("GameScene", true);
 }
