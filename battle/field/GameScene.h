@@ -79,6 +79,8 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // Answers of the world's game server, polled every battle frame.
+    void PollServer();
     // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
     void Stage_WorldBoss_0_1();
     void Stage_WorldBoss_1_1();
@@ -227,8 +229,6 @@ public:
     void CastleHpPosSetting();
     // `monster` is the attacker's model (child 0 of its root).
     void Collision_MonsterAttackDamage(int damage, engine::GameObject* monster);
-    // Ends the battle once (true = won); the result screen comes with its own feature.
-    void StageEndView(bool clearCheck);
 
     // ---- stages and waves: stage data and kinds, spawn plans, wave start (battle/field/stage, battle/field/waves)
     // One wave of a normal stage: its groups (spawn number, count) in table order, and into how
@@ -597,6 +597,55 @@ private:
     void HitDamageList(Hit& hit);
 
 public:
+    // ---- stage end: score, rewards, progress, result screen, bonus and replay limiter (battle/results/stageend)
+    int GoldReward_Clear = 0;
+    int GoldRewardAllNumber = 0;
+    int TokenRewardAllNumber = 0;
+    int TokenReward_Clear = 0;
+    float TokenReward_GoldPer = 0.19f;  // tokens per kill gold
+    long long AllScore = 0;
+    float FightStage_CoinReward = 0;    // honor coins of a competition stage, before rounding up
+    int FightStage_CoinReward_int = 0;  // the bonus's honor coins
+    int AdsRewardAddNum = 2;            // bonus factor
+    bool AdsRewardAvailable = false;    // the bonus can still be taken on this result screen
+    bool StageFirstClear = false;       // this win was the stage's first clear
+    engine::GameObject* StageEndRoot = nullptr;
+    engine::GameObject* Canvas_Loading = nullptr;
+    engine::GameObject* FadeImage = nullptr;
+    engine::GameObject* AdsPopRoot = nullptr;
+    engine::GameObject* AdsrewardCellContent = nullptr;
+    engine::GameObject* AdsRewardRoot = nullptr;
+    std::string RewardItemCell = "4UI/RewardItemCell";
+    std::string AdsitemCell = "4UI/GameAddRewardCell";
+
+    void StageEndMake();
+    // Ends the battle once: 1 won (the last wave cleared), 0 lost (the castle fell).
+    void StageEndView(int clearCheck);
+    engine::Routine StageEndViewDelay(float time, int clearCheck);
+    // The result step: score, quests, rewards, flags and progress, screens, log, full save.
+    void StageEndResult(int clearCheck);
+    void StageEndScoreMake();
+    void StageEndRewardMake(int clearCheck);
+    void StageEndOutcome(int clearCheck);
+    void StageEndLog();
+    // A cell under "RewardCellContent" for an amount above 0, granted at once.
+    void RewardCellMake(const std::string& itemCode, int amount, bool firstClear, bool grouped);
+    void StageEnd_HomeButtonTouch();
+    void StageEnd_NextStageButtonTouch();
+    void StageEnd_ReGameButtonTouch();
+    void StageToMainCheckMake();
+    void StageEndAdsRewardMake();
+    void adsrewardItemCellMake(int itemIndex, int amount);
+    void AdsItemPreViewMake(const std::string& itemCode, int amount);
+    void StageEnd_AdsButtonButtonTouch();
+    void AdsCloseButtonTouch();
+    void AdsViewButtonTouch();
+    void AdsRewardGet();
+    void Ads_RewardItemCellMake(const std::string& itemCode, int itemIndex, int amount);
+    void AdsRewardCloseButtonTouch();
+    void MacroCheckMake();
+    void MacroOKButtonButtonTouch();
+
     // ---- construction sizes of the later features' containers (fields only) -----------------
     std::array<int, 9> HeroSelectNumber{};
     std::array<int, 5> HeroBuySelectNumber{};
@@ -635,8 +684,12 @@ public:
     void HeroDamageViewMake();
     void TutorialMake();
     void DetailViewMake();
-    void StageEndMake();
-    void PollServer();
+    // the stage end's artifact score effect and its server records
+    void ArtifactApply_ScoreAdd();
+    void RankingScoreMake();
+    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
+    void FightClearTimeRewardGet();
+    void StageClearTimeRewardGet();
     // tutorial, damage list, detail panel and artifacts, called by the heroes
     // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
     void HeroGradeColorSetting(HeroInfo* hero);

@@ -15,7 +15,14 @@ void GameScene::ArtifactMake() {}
 void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
 void GameScene::DetailViewMake() {}
-void GameScene::StageEndMake() {}
+
+// ---- the stage end's artifact score effect and server records
+
+void GameScene::ArtifactApply_ScoreAdd() {}
+void GameScene::RankingScoreMake() {}
+void GameScene::WorldBossDamageAdd(engine::GameObject*) {}
+void GameScene::FightClearTimeRewardGet() {}
+void GameScene::StageClearTimeRewardGet() {}
 
 // ---- tutorial, damage list, detail panel and artifacts, called by the heroes
 

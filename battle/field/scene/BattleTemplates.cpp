@@ -1,4 +1,5 @@
 #include "battle/field/scene/BattleTemplates.h"
+#include "battle/results/stageend/StageEndScene.h"
 
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
@@ -95,6 +96,7 @@ void RegisterBattleTemplates() {
     RegisterWeaponTemplates();
     RegisterHeroSkillTemplates();
     RegisterUpgradeTemplates();
+    RegisterStageEndTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
