@@ -64,7 +64,7 @@ template <class F>
 void forBehaviours(GameObject& target, F&& fn) {
     std::vector<Weak<Behaviour>> list;
     for (auto& c : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) list.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->isActiveAndEnabled()) list.push_back(b);
     for (auto& w : list)
         if (Behaviour* b = w.get()) fn(*b);
 }
