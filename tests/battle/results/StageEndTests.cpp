@@ -403,7 +403,7 @@ TEST(StageEndLimiter, RepeatRunsAndWinsSinceSignIn) {
     EXPECT_FALSE(popup->activeSelf());
 }
 
-TEST(StageEndDriver, ALostStageShowsTheResultScreen) {
+TEST(StageEndDriver, ALostStageShowsTheResultScreenAndHomeGoesToTheLobby) {
     const std::string script =
         "battle normal 1 2\n"
         "tap WaveStartButton\n"
@@ -413,6 +413,9 @@ TEST(StageEndDriver, ALostStageShowsTheResultScreen) {
         "expect ReGameButton active == true\n"
         "expect NextButton active == false\n"
         "expect AdsButton active == false\n"
-        "expect ScoreNumberText text == 0\n";
+        "expect ScoreNumberText text == 0\n"
+        "tap HomeButton\n"
+        "seconds 2\n"
+        "expect DamageCheckMapButton active == true\n";
     EXPECT_EQ(testing_support::runGameScript(script), 0);
 }
