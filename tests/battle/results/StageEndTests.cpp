@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "../field/BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "core/GameEnums.h"
 #include "engine/ui/Button.h"
