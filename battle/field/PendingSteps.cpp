@@ -51,6 +51,9 @@ void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, 
 void GameScene::ArtifactApply_MonsterBomb(float, engine::GameObject*) {}
 bool GameScene::ArtifactApply_Mp_NextWave() { return false; }
 void GameScene::ArtifactSelectPopup() {}
+void GameScene::ArtifactSelectButtonTouch(int) {}
+void GameScene::ArtifactSelectedViewButtonTouch() {}
+void GameScene::ArtifactSelectedCloseButtonTouch() {}
 void GameScene::ItemMoveAction(engine::GameObject*) {}
 void GameScene::BagAniAction() {}
 void GameScene::ItemGetMake(int) {}

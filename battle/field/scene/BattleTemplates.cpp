@@ -6,6 +6,7 @@
 #include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/tower/TowerPanel.h"
 #include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -95,6 +96,7 @@ void RegisterBattleTemplates() {
     RegisterWeaponTemplates();
     RegisterHeroSkillTemplates();
     RegisterUpgradeTemplates();
+    RegisterTowerTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
