@@ -70,3 +70,13 @@ enum Language { eKorean = 0, eEnglish = 1, eJapanese = 2, eTurkish = 3, eTaiwane
 
 // The saved sign-in kind (Singleton::LoginStateNumber).
 enum LoginState { eLoginNone = 0, eLoginGoogle = 1, eLoginApple = 2, eLoginGuest = 3 };
+
+// The free bonuses the lobby's grant can pay (Singleton::AdsRewardSelectType).
+enum AdsRewardState {
+    eDailyReward = 0,
+    eSearchSt = 1,
+    eFightSt = 2,
+    eWorldBossSt = 3,
+    eStageReward = 4,
+    eTowerStageSt = 5
+};

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,11 +27,15 @@
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Behaviour.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class AudioSource;
 class GameObject;
 class Image;
+}
+namespace platform::server {
+struct Reply;
 }
 
 class Singleton : public engine::Behaviour {
@@ -73,6 +78,8 @@ public:
     int TowerStageStaminaMax = 5;
     std::vector<int> StaminaGoldBuyLimit{5, 5, 5, 5, 0};
     std::vector<int> StaminaFreeBuyLimit{5, 5, 5, 5, 0};
+    // Which free bonus the lobby's grant pays (AdsRewardState).
+    int AdsRewardSelectType = eDailyReward;
     int SaveFailNumer = 3;
     int HeroSelectAllNumer = 8;
     int ClassNumber = 10;
@@ -335,8 +342,47 @@ public:
     bool StartUp();
     // The device language decides the interface language and the server table set.
     void LanguageServerTableSetting(const std::string& deviceLanguage);
-    // Local save file reset and load; its own feature, not built yet.
+    // Local save file (core/save/SaveData.cpp): every saved field to its default, then every key
+    // the file holds loaded over it; then the language, frame rate, owned counts and hero stats.
     void SaveData();
+    // The save file of this run's user folder (empty outside a world).
+    std::filesystem::path SaveFilePath() const;
+    // Writes the fields of these keys, as they are now, in one write of the save file: after a
+    // crash it holds all of them or none. False (logged) when the file could not be written.
+    bool SaveKey(const std::string& key);
+    bool SaveKeys(const std::vector<std::string>& keys);
+    // HaveHeroNumber and HaveArtifactNumber from the ownership arrays.
+    void RecountOwned();
+
+    // ---- books (core/server/Bookkeeping.cpp) ---------------------------------------------------
+    // Adds num (negative to spend) to the counter of an item code and saves it; every call raises
+    // PlayTimeNumber. No balance check: callers test that the player can pay.
+    void ItemConnectCode_Add_Save(const std::string& itmeName, int num);
+    // Adds count to quest kind num: main quests when check is not 0, daily ones when it is 0.
+    void QuestCompleteCode(int check, int num, int count);
+    // Logs funnel step `stage` once; later replies never lower FunnelSeq.
+    void InsertLogTutorialComplete(int stage);
+    // Funnel steps sent whose replies have not come back yet.
+    std::vector<int> FunnelStepsInFlight;
+
+    // ---- server row "AllData" (core/server/ServerRowSync.cpp) ----------------------------------
+    // Full write of the player's row. num: 0 blocking, 1 queued, 2 blocking with the "saved"
+    // notice; typeNum 0 inserts, any other value updates the own row. `loading` is the scene's
+    // loading overlay, shown and hidden when loadingCheck is set.
+    void Server_SaveData(int num, int typeNum, bool loadingCheck, engine::GameObject* loading);
+    void DataInsertORUpdate(const std::string& table, int num, int type, const nlohmann::json& param, int reNum,
+                            bool loadingCheck, engine::GameObject* loading);
+    void DataInsertORUpdateCode(const std::string& table, int num, int type, nlohmann::json param, int reNum,
+                                const platform::server::Reply& reply, bool loadingCheck, engine::GameObject* loading);
+    void Server_SaveDataAsync(const std::string& table, int num, int typeNum, const nlohmann::json& param, int reNum,
+                              bool loadingCheck, engine::GameObject* loading);
+    void Server_SaveDataAsyncCode(const std::string& table, int num, int typeNum, nlohmann::json param, int reNum,
+                                  const platform::server::Reply& reply, bool loadingCheck,
+                                  engine::GameObject* loading);
+    // Full read of the own row into the local state and the save file; ends by calling `done`
+    // with true when a row was applied, false when the read failed or the row did not pass its
+    // check (nothing changed then).
+    void Server_LoadData(bool loadingCheck, engine::GameObject* loading, std::function<void(bool)> done);
     // Sound tables, clips and sources; its own feature, not built yet.
     void SoundMake();
     // HeroClass and HeroClassUpgrade from the active hero team.
@@ -348,11 +394,6 @@ public:
     bool ArtifactSetting();
     // The normal stages' wave table, checked whole (the battle reads its own row of it).
     bool StageDataCheck();
-
-    // ---- funnel log (core/singleton/FunnelLog.cpp) ---------------------------------------------
-    // Reports step `stage` of the first-time funnel to the server's game log, once per step; the
-    // item, quest and funnel bookkeeping fills it.
-    void InsertLogTutorialComplete(int stage);
 
     // ---- built-in tables (core/singleton/BuiltInTables.cpp) ------------------------------------
     void ItemCodeMake();

@@ -1,7 +1,10 @@
 #include "app/admin/AdminCommands.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
+
+#include "engine/device/Device.h"
 
 #include "platform/server/Service.h"
 
@@ -13,7 +16,7 @@ using platform::server::Reply;
 using platform::server::Service;
 using platform::server::ServiceConfig;
 
-constexpr const char* kUsage = R"(usage: game-admin [--db PATH] COMMAND ...
+constexpr const char* kUsage = R"(usage: game-admin [--db PATH | --user-dir DIR] COMMAND ...
   post-mail KIND TITLE CONTENT ITEM COUNT [DAYS] [ACCOUNT]   post to everyone (or one account); kind 0 admin
   set-version VERSION TYPE                                   latest app version, type 1 optional, 2 forced
   block ACCOUNT | unblock ACCOUNT                            by account stamp (inDate)
@@ -22,7 +25,8 @@ constexpr const char* kUsage = R"(usage: game-admin [--db PATH] COMMAND ...
   create-board ID TABLE SCORE_COLUMN [EXTRA_COLUMN ...]      a weekly leaderboard over a table
   add-reward ID START_RANK END_RANK ITEM COUNT               a reward range of a leaderboard
   settle                                                     pay finished leaderboard weeks now
-The database defaults to $GAME_SERVER_DB, else ./game-server.db.
+The database is PATH, else $GAME_SERVER_DB, else game-server.db in the game's user folder (DIR,
+else $GAME_USER_DIR, else ~/.local/share/castle-heroes): the file the game itself opens.
 )";
 
 int report(const Reply& r, std::ostream& out, std::ostream& err) {
@@ -45,13 +49,19 @@ bool toInt(const std::string& s, long long& v) {
 
 int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
-    std::string db;
+    std::string db, userDir;
     if (const char* env = std::getenv("GAME_SERVER_DB")) db = env;
-    if (args.size() >= 2 && args[0] == "--db") {
-        db = args[1];
+    if (args.size() >= 2 && (args[0] == "--db" || args[0] == "--user-dir")) {
+        (args[0] == "--db" ? db : userDir) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (db.empty()) db = "game-server.db";
+    // The game keeps its server's database in its user folder; the tool finds the same file.
+    if (db.empty()) {
+        std::filesystem::path dir = userDir.empty() ? engine::defaultUserDir() : userDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        db = (dir / "game-server.db").string();
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "help") {
         (args.empty() ? err : out) << kUsage;
         return args.empty() ? 2 : 0;

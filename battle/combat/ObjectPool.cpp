@@ -18,24 +18,34 @@ GameObject* PooledObject::CreateItem(engine::World& world, GameObject* parent) {
     return raw;
 }
 
+namespace {
+uint64_t Identity(engine::ObjectId id) { return static_cast<uint64_t>(id.slot) << 32 | id.generation; }
+}  // namespace
+
 void PooledObject::Initialize(engine::World& world, GameObject* parent) {
     for (int i = 0; i < poolCount; ++i)
-        if (GameObject* o = CreateItem(world, parent)) poolList.push_back(o);
+        if (GameObject* o = CreateItem(world, parent)) {
+            poolList.push_back(o);
+            parked.insert(Identity(o->id()));
+        }
 }
 
-bool PooledObject::Holds(const GameObject* item) const {
-    return std::any_of(poolList.begin(), poolList.end(), [&](const auto& w) { return w.get() == item; });
-}
+bool PooledObject::Holds(const GameObject* item) const { return item && parked.count(Identity(item->id())) != 0; }
 
 GameObject* PooledObject::PopFromPool(engine::World& world, GameObject* parent) {
     // Parked objects that were destroyed some other way are skipped.
-    while (!poolList.empty() && !poolList.front().get()) poolList.pop_front();
+    while (!poolList.empty() && !poolList.front().get()) {
+        parked.erase(Identity(poolList.front().id()));
+        poolList.pop_front();
+    }
     if (poolList.empty()) {
         GameObject* made = CreateItem(world, parent);
         if (!made) return nullptr;
         poolList.push_back(made);
+        parked.insert(Identity(made->id()));
     }
     GameObject* item = poolList.front().get();
+    parked.erase(Identity(poolList.front().id()));
     poolList.pop_front();
     return item;
 }
@@ -48,15 +58,26 @@ void PooledObject::PushToPool(GameObject* item, GameObject* parent) {
     // return among them), so nothing from this use reaches the next one.
     item->setActive(false);
     poolList.push_back(item);
+    parked.insert(Identity(item->id()));
 }
 
 void ObjectPool::awake() {
     for (auto& entry : objectPool) entry.Initialize(world(), gameObject());
 }
 
+PooledObject* ObjectPool::Lookup(const std::string& itemName) {
+    // Entries may be added to objectPool directly (scene set-up): the index catches up then.
+    if (indexed_ != objectPool.size()) {
+        indexed_ = objectPool.size();
+        byName_.clear();
+        for (auto& e : objectPool) byName_.emplace(e.poolItemName, &e);  // the first entry of a key wins
+    }
+    auto it = byName_.find(itemName);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
 PooledObject* ObjectPool::Register(const std::string& itemName, const std::string& templatePath, int count) {
-    for (auto& e : objectPool)
-        if (e.poolItemName == itemName) return &e;
+    if (PooledObject* e = Lookup(itemName)) return e;
     PooledObject entry;
     entry.poolItemName = itemName;
     entry.poolTemplate = templatePath;
@@ -68,8 +89,7 @@ PooledObject* ObjectPool::Register(const std::string& itemName, const std::strin
 }
 
 PooledObject* ObjectPool::GetPoolItem(const std::string& itemName) {
-    for (auto& e : objectPool)
-        if (e.poolItemName == itemName) return &e;
+    if (PooledObject* e = Lookup(itemName)) return e;
     engine::logWarning("pool", "There's no matched pool list. (", itemName, ")");
     return nullptr;
 }

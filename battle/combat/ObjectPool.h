@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,6 +38,8 @@ struct PooledObject {
     std::string poolTemplate;  // resource path of the template that is cloned when the entry grows
     int poolCount = 0;         // clones made once when the pool starts
     std::deque<engine::Weak<engine::GameObject>> poolList;
+    // The objects in poolList, by their identity (slot and generation), so a return needs no walk.
+    std::unordered_set<uint64_t> parked;
 
     void Initialize(engine::World& world, engine::GameObject* parent);
     engine::GameObject* PopFromPool(engine::World& world, engine::GameObject* parent);
@@ -60,4 +64,9 @@ public:
     engine::GameObject* PopFromPool(const std::string& itemName, engine::GameObject* parent = nullptr);
     // Parks `item` under `parent` (the pool object when absent). False when no entry has the key.
     bool PushToPool(const std::string& itemName, engine::GameObject* item, engine::GameObject* parent = nullptr);
+
+private:
+    PooledObject* Lookup(const std::string& itemName);
+    std::unordered_map<std::string, PooledObject*> byName_;  // only looked up, never walked
+    size_t indexed_ = 0;                                       // entries byName_ was made from
 };

@@ -16,7 +16,6 @@ void GameScene::HeroDamageViewMake() {}
 void GameScene::TutorialMake() {}
 void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
-void GameScene::PollServer() {}
 
 // ---- tutorial, damage list, detail panel and artifacts, called by the heroes
 

@@ -1,10 +1,13 @@
 #pragma once
-// Driver commands on the global manager's saved fields:
-//   set KEY VALUE   changes a saved field in memory (VALUE is the rest of the line)
-//   get KEY         prints its value
-//   fade NAME [0|1] the scene change every screen uses: fade to black, then NAME at once (0, the
-//                   default) or through "LoadingScene" (1)
-// All three load "LoginScene" first when there is no manager yet.
+// Driver commands on the global manager's saved fields, its scene change and the game server:
+//   set KEY VALUE            changes a saved field (VALUE is the rest of the line) and saves its key
+//   get KEY                  prints its value as JSON
+//   expect-saved KEY OP VAL  compares it (OP as for expect)
+//   fade NAME [0|1]          the scene change every screen uses: fade to black, then NAME at once
+//                            (0, the default) or through "LoadingScene" (1)
+//   clock set TIME | clock add DURATION   moves the device's clock, which the server reads
+//   server fail N            the next N server calls fail
+// The manager's commands load "LoginScene" first when there is no manager yet.
 
 #include <string>
 

@@ -50,6 +50,18 @@ public:
     static std::optional<nlohmann::json> getJson(const Singleton& s, const std::string& key);
     static bool setJson(Singleton& s, const std::string& key, const nlohmann::json& value, std::string& error);
 
+    // Where a stored value comes from: the save file holds typed values; the server row's
+    // flattened values may carry numbers and booleans as text ("12", "TRUE").
+    enum class Source { SaveFile, ServerRow };
+    // The stored value `in` laid over the field's current value, in the field's exact shape (ready
+    // for setJson): lists and grids keep their sizes, entries the input lacks keep their current
+    // values, entries past the field's size are dropped (`note` then says so); at most `limit`
+    // entries of a plain list are taken. Pending world-boss rewards are replaced entry by entry and
+    // may grow. nullopt, with `note` saying why, when any part used is of the wrong type.
+    static std::optional<nlohmann::json> fitted(const Singleton& s, const std::string& key, const nlohmann::json& in,
+                                                Source source, std::string& note,
+                                                size_t limit = static_cast<size_t>(-1));
+
     static std::optional<std::string> getAsText(const Singleton& s, const std::string& key);
     static bool setFromText(Singleton& s, const std::string& key, const std::string& text, std::string& error);
     // The same on the live manager; fails when there is none.

@@ -86,12 +86,4 @@ void Singleton::LanguageServerTableSetting(const std::string& deviceLanguage) {
     RankingUUID = set.rankingUUID;
 }
 
-void Singleton::SaveData() {
-    // A fresh install's state: every saved field at its default (the teams hold heroes 1..8).
-    // Reading the save file over it is the save file's own feature; start-up keeps its place.
-    SavedFields::ResetDefaults(*this);
-    HeroStatIncCal();
-    HeroStatCalMake_All();
-}
-
 void Singleton::SoundMake() { SoundSetup(*this); }

@@ -32,9 +32,35 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { setCo
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    resolveNames();
     resetParameters();
     state_ = -1;
     if (controller_) enterState(controller_->defaultStateIndex(), 0);
+}
+
+void Animator::resolveNames() {
+    transitions_.clear();
+    speedParameters_.clear();
+    if (!controller_) return;
+    for (const auto& t : controller_->transitions) {
+        Resolved r;
+        r.to = controller_->stateIndex(t.to);
+        r.from = t.from.empty() ? -1 : controller_->stateIndex(t.from);
+        if (!t.from.empty() && r.from < 0) r.from = -2;
+        for (const auto& c : t.conditions) r.parameters.push_back(controller_->parameterIndex(c.parameter));
+        transitions_.push_back(std::move(r));
+    }
+    for (const auto& st : controller_->states)
+        speedParameters_.push_back(st.speedParameter.empty() ? -1 : controller_->parameterIndex(st.speedParameter));
+}
+
+// The value of a controller parameter by its index; one the controller does not declare (code
+// may add it) is found by name.
+const Animator::Value* Animator::valueAt(int controllerParameter, const std::string& name) const {
+    if (controllerParameter >= 0 && static_cast<size_t>(controllerParameter) < values_.size()) {
+        return &values_[static_cast<size_t>(controllerParameter)];
+    }
+    return find(name);
 }
 
 void Animator::resetParameters() {
@@ -158,14 +184,18 @@ float Animator::currentSpeed() const {
     if (state_ < 0) return 0;
     const auto& s = controller_->states[state_];
     float v = speed_ * s.speed;
-    if (!s.speedParameter.empty()) v *= getFloat(s.speedParameter);
+    if (!s.speedParameter.empty()) {
+        const int index = static_cast<size_t>(state_) < speedParameters_.size() ? speedParameters_[state_] : -1;
+        const Value* p = valueAt(index, s.speedParameter);
+        v *= p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
+    }
     return v;
 }
 
 // ---- the frame --------------------------------------------------------------------------------
 
-bool Animator::conditionHolds(const TransitionCondition& c) const {
-    const Value* v = find(c.parameter);
+bool Animator::conditionHolds(const TransitionCondition& c, int parameter) const {
+    const Value* v = valueAt(parameter, c.parameter);
     if (!v) return false;
     switch (v->type) {
         case AnimatorParameterType::Bool:
@@ -193,18 +223,21 @@ bool Animator::conditionHolds(const TransitionCondition& c) const {
 }
 
 void Animator::applyTransitions() {
-    for (const auto& t : controller_->transitions) {
-        int to = controller_->stateIndex(t.to);
+    const auto& list = controller_->transitions;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const AnimatorTransition& t = list[k];
+        const Resolved& r = transitions_[k];
+        const int to = r.to;
         if (to < 0) continue;
-        if (t.from.empty()) {
+        if (r.from == -1) {
             if (to == state_) continue;
-        } else if (controller_->stateIndex(t.from) != state_) {
+        } else if (r.from != state_) {
             continue;
         }
         if (t.exitTime && normalizedTime() + kTimeEpsilon < *t.exitTime) continue;
         bool all = true;
-        for (const auto& c : t.conditions)
-            if (!conditionHolds(c)) {
+        for (size_t c = 0; c < t.conditions.size(); ++c)
+            if (!conditionHolds(t.conditions[c], r.parameters[c])) {
                 all = false;
                 break;
             }

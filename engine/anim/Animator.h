@@ -88,17 +88,30 @@ private:
         bool b = false;
     };
 
+    // The controller's names as indices, worked out once when the controller is set: a transition's
+    // states (from: -1 for any state, -2 for an unknown one) and the parameter each of its
+    // conditions tests, and each state's speed parameter (-1 for none or unknown).
+    struct Resolved {
+        int from = -1;
+        int to = -1;
+        std::vector<int> parameters;
+    };
+    void resolveNames();
+    const Value* valueAt(int controllerParameter, const std::string& name) const;
+
     void resetParameters();
     void enterState(int index, float normalizedTime);
     Value* find(const std::string& name);
     const Value* find(const std::string& name) const;
     Value* findForWrite(const std::string& name, AnimatorParameterType type);
-    bool conditionHolds(const TransitionCondition& c) const;
+    bool conditionHolds(const TransitionCondition& c, int parameter) const;
     void applyTransitions();
     void step(double delta);
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Value> values_;
+    std::vector<Value> values_;  // the controller's parameters first, in its order
+    std::vector<Resolved> transitions_;
+    std::vector<int> speedParameters_;
     int state_ = -1;
     double time_ = 0;           // seconds into the current state (loops included)
     bool includeStart_ = true;  // the next step also fires events at exactly time_

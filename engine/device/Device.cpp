@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,11 @@ const std::string& Device::uniqueIdentifier() {
     else logWarning("device", "cannot keep the device identifier in ", file.string());
     uniqueId_ = id;
     return uniqueId_;
+}
+
+int64_t Device::nowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + clockOffsetMs_;
 }
 
 void Device::openURL(const std::string& url) {

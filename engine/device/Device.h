@@ -3,6 +3,7 @@
 // the platform, the app version text, the system language and the screen size. All but the
 // identifier are settings, so tests and the front end can choose them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
     const std::string& userDir() const { return userDir_; }
+    // The device's clock: UTC milliseconds since 1970, the system's time moved by an offset that
+    // tests and the driver set to travel in time.
+    int64_t nowMs() const;
+    int64_t clockOffsetMs() const { return clockOffsetMs_; }
+    void setClockOffsetMs(int64_t ms) { clockOffsetMs_ = ms; }
 
     // Opens a web or store page. Every address asked for is recorded (headless that is all that
     // happens); a front end that can show pages sets `urlOpener`.
@@ -40,6 +46,7 @@ private:
     std::string systemLanguage_ = "English";
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    int64_t clockOffsetMs_ = 0;
     std::vector<std::string> openedURLs_;
 };
 

@@ -64,26 +64,9 @@ template <class F>
 void forBehaviours(GameObject& target, F&& fn) {
     std::vector<Weak<Behaviour>> list;
     for (auto& c : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) list.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->isActiveAndEnabled()) list.push_back(b);
     for (auto& w : list)
         if (Behaviour* b = w.get()) fn(*b);
-}
-
-bool compareJson(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
-                 std::string& error) {
-    if (op == "==") return actual == expected;
-    if (op == "!=") return actual != expected;
-    if (!actual.is_number() || !expected.is_number()) {
-        error = "'" + op + "' compares numbers only";
-        return false;
-    }
-    double a = actual.get<double>(), b = expected.get<double>();
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    if (op == ">=") return a >= b;
-    error = "unknown comparison '" + op + "'";
-    return false;
 }
 
 nlohmann::json parseValue(const std::string& text) {
@@ -107,6 +90,23 @@ std::string joinFrom(const ScriptRunner::Args& args, size_t from) {
 }
 
 }  // namespace
+
+bool compareJson(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
+                 std::string& error) {
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    if (!actual.is_number() || !expected.is_number()) {
+        error = "'" + op + "' compares numbers only";
+        return false;
+    }
+    double a = actual.get<double>(), b = expected.get<double>();
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    error = "unknown comparison '" + op + "'";
+    return false;
+}
 
 ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err)
     : world_(world), out_(out), err_(err) {

@@ -62,6 +62,10 @@ private:
     bool quit_ = false;
 };
 
+// The driver's comparison of a value with an expected one: OP is ==, != (any values) or <, <=, >,
+// >= (numbers only; `error` says so otherwise).
+bool compareJson(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
+                 std::string& error);
 // Strict number words for commands and options: the whole word must be the number (an optional
 // leading '+'); a number must be finite.
 std::optional<long long> parseWholeNumber(const std::string& text);

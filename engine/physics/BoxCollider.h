@@ -9,7 +9,10 @@ public:
     explicit BoxCollider(Vector3 size = Vector3::one()) : size_(size) {}
     // Full edge lengths in the object's local space.
     Vector3 size() const { return size_; }
-    void setSize(Vector3 s) { size_ = s; }
+    void setSize(Vector3 s) {
+        size_ = s;
+        shapeChanged();
+    }
     WorldShape worldShape() const override;
     void describe(nlohmann::json& out) const override;
 

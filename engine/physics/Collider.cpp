@@ -38,6 +38,10 @@ bool Collider::participating() const {
     return enabled_ && alive() && physics_ && gameObject()->activeInHierarchy();
 }
 
+void Collider::shapeChanged() {
+    if (physics_) physics_->colliderReshaped(this);
+}
+
 void Collider::onObjectActivated() {
     if (!physics_ && alive()) world().service<Physics>().registerCollider(this);
 }

@@ -29,7 +29,10 @@ public:
     void setTrigger(bool trigger) { trigger_ = trigger; }
     // Offset of the shape in the object's local space.
     Vector3 center() const { return center_; }
-    void setCenter(Vector3 c) { center_ = c; }
+    void setCenter(Vector3 c) {
+        center_ = c;
+        shapeChanged();
+    }
 
     // Enabled, not destroyed, and on an object active in the hierarchy.
     bool participating() const;
@@ -46,6 +49,8 @@ public:
 
 protected:
     Collider();
+    // Tells the physics that the shape's size or offset changed.
+    void shapeChanged();
     void onObjectActivated() override;
     void onObjectDeactivated() override;
     void onRemoved() override;
@@ -67,6 +72,7 @@ private:
     std::vector<ObjectId> seenComponents_;
     std::vector<Weak<Behaviour>> listeners_;
     uint64_t listenersPass_ = 0;
+    uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
 };
 
 }  // namespace engine

@@ -16,10 +16,12 @@ float at(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 Physics::Physics(World& world) : world_(world) {
     hookId_ = world_.addHook(World::Phase::FixedStep, [this] { step(); });
+    world_.setMoveWatcher([this](GameObject& o, bool layerChanged) { objectMoved(o, layerChanged); });
 }
 
 Physics::~Physics() {
     world_.removeHook(hookId_);
+    world_.setMoveWatcher(nullptr);
     for (Collider* c : colliders_) c->physics_ = nullptr;
 }
 
@@ -31,6 +33,8 @@ void Physics::registerCollider(Collider* c) {
     if (c->physics_) return;
     c->physics_ = this;
     colliders_.insert(std::lower_bound(colliders_.begin(), colliders_.end(), c->sequence(), bySequence), c);
+    c->gameObject()->watchMoves();
+    colliderJoined(c);
 }
 
 void Physics::unregisterCollider(Collider* c) {
@@ -38,6 +42,7 @@ void Physics::unregisterCollider(Collider* c) {
     auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c->sequence(), bySequence);
     if (it != colliders_.end() && *it == c) colliders_.erase(it);
     c->physics_ = nullptr;
+    colliderLeft(c);
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -65,11 +70,40 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
     out.clear();
     if (!(radius >= 0)) return 0;  // negative or NaN
     candidates_.clear();
-    for (Collider* c : colliders_) {
-        if (!passes(*c, filter)) continue;
+    const uint64_t stamp = ++queryStamp_;
+    auto consider = [&](Collider* c) {
+        if (c->queryStamp_ == stamp) return;
+        c->queryStamp_ = stamp;
+        if (!passes(*c, filter)) return;
         WorldShape s = c->worldShape();
-        if (!shapeOverlapsSphere(s, centre, radius)) continue;
+        if (!shapeOverlapsSphere(s, centre, radius)) return;
         candidates_.push_back({(s.centre - centre).sqrMagnitude(), c->sequence(), c, {}});
+    };
+    const bool finite = std::isfinite(centre.x) && std::isfinite(centre.z) && std::isfinite(radius);
+    QueryGrid* grid = finite ? gridFor(filter.layerMask) : nullptr;
+    if (!grid) {
+        for (Collider* c : colliders_) consider(c);
+    } else {
+        // A little more than the sphere's box, so a shape that only touches it is never missed by
+        // rounding.
+        const float reach = radius + 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.z));
+        auto cellOf = [&](float v, float origin, int n) {
+            const float f = std::floor((v - origin) / grid->cell);
+            return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(n - 1)));
+        };
+        if (grid->nx > 0 && grid->nz > 0) {
+            const int x0 = cellOf(centre.x - reach, grid->originX, grid->nx);
+            const int x1 = cellOf(centre.x + reach, grid->originX, grid->nx);
+            const int z0 = cellOf(centre.z - reach, grid->originZ, grid->nz);
+            const int z1 = cellOf(centre.z + reach, grid->originZ, grid->nz);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
+                    for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) consider(grid->cells[i]);
+                }
+        }
+        for (Collider* c : grid->wide) consider(c);
+        for (Collider* c : grid->loose) consider(c);
     }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
@@ -439,7 +473,7 @@ const std::vector<Weak<Behaviour>>& Physics::listenersOf(Collider& c) {
         c.listeners_.clear();
         for (auto& comp : comps) {
             c.seenComponents_.push_back(comp->id());
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) c.listeners_.push_back(b);
+            if (auto* b = asBehaviour(comp.get())) c.listeners_.push_back(b);
         }
     }
     return c.listeners_;

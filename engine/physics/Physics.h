@@ -82,9 +82,11 @@ public:
     size_t pairCount() const { return pairs_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
 
-    // Bookkeeping used by colliders when their object becomes active or stops being active.
+    // Bookkeeping used by colliders when their object becomes active or stops being active, and
+    // when their shape's size or offset changes.
     void registerCollider(Collider* c);
     void unregisterCollider(Collider* c);
+    void colliderReshaped(Collider* c);
 
 private:
     enum class EventKind { Enter, Stay, Exit };
@@ -133,6 +135,32 @@ private:
         RaycastHit hit;
     };
 
+    // Overlap queries look in a grid over the x/z plane of the colliders on the query's layers
+    // (QueryGrid.cpp), built at the first query after a collider on those layers joined, left or
+    // changed its shape, and kept while they move: a collider that moved since the build is also
+    // tested from a short list, and every candidate is tested against its current shape, so the
+    // answers are those of a test of every collider.
+    struct QueryGrid {
+        uint32_t mask = 0;
+        bool built = false;
+        float originX = 0, originZ = 0, cell = 1;
+        int nx = 0, nz = 0;
+        size_t members = 0;
+        std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
+        std::vector<Collider*> cells;
+        std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
+        std::vector<Collider*> loose;  // moved or joined since the build
+    };
+    struct Binned {
+        Collider* collider;
+        int x0, z0, x1, z1;  // x0 < 0: wide
+    };
+    QueryGrid* gridFor(uint32_t mask) const;
+    void buildGrid(QueryGrid& grid) const;
+    void objectMoved(GameObject& object, bool layerChanged);
+    void colliderJoined(Collider* c);
+    void colliderLeft(Collider* c);
+
     bool passes(const Collider& c, const QueryFilter& filter) const;
     void gather();
     void findPairs(std::vector<Pair>& out);
@@ -170,6 +198,9 @@ private:
     std::vector<size_t> pairCounts_;
     std::vector<Event> events_;
     mutable std::vector<Candidate> candidates_;
+    mutable std::vector<QueryGrid> grids_;
+    mutable std::vector<Binned> binned_;
+    mutable uint64_t queryStamp_ = 0;
     uint64_t passNumber_ = 0;
     bool stepping_ = false;
 };

@@ -8,7 +8,10 @@ class SphereCollider : public Collider {
 public:
     explicit SphereCollider(float radius = 0.5f) : radius_(radius) {}
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r; }
+    void setRadius(float r) {
+        radius_ = r;
+        shapeChanged();
+    }
     WorldShape worldShape() const override;
     void describe(nlohmann::json& out) const override;
 

@@ -53,12 +53,14 @@ void Behaviour::onRemoved() { leaveActive(); }
 void Behaviour::enterActive() {
     if (activeEnabled_) return;
     activeEnabled_ = true;
+    world().activateBehaviour(this);
     onEnable();
 }
 
 void Behaviour::leaveActive() {
     if (!activeEnabled_) return;
     activeEnabled_ = false;
+    world().deactivateBehaviour(this);
     onDisable();
 }
 

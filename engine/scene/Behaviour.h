@@ -7,6 +7,7 @@
 // each frame while active and enabled; onDestroy when the object or the component is destroyed.
 // Calls run in the order the behaviours were added.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -72,7 +73,7 @@ public:
     bool started() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = true; }
 
 private:
     friend class World;
@@ -89,7 +90,11 @@ private:
     bool activeEnabled_ = false;  // last state reported through onEnable/onDisable
     bool destroyed_ = false;
     size_t registryIndex_ = 0;
+    uint64_t order_ = 0;  // when it was added to its world; passes run in this order
     std::map<std::string, std::function<void()>> methods_;
 };
+
+// The component as a behaviour, or nullptr; no cast needed.
+inline Behaviour* asBehaviour(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
 
 }  // namespace engine

@@ -139,11 +139,13 @@ std::unique_ptr<GameObject> GameObject::detach() {
     if (parent_) take(parent_->children_);
     else if (scene_) take(scene_->roots_);
     parent_ = nullptr;
+    poseChanged();
     return self;
 }
 
 void GameObject::attachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index) {
     parent_ = parent;
+    poseChanged();
     setSceneRecursive(scene);
     auto& list = parent ? parent->children_ : scene->roots_;
     if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(self));
@@ -172,6 +174,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) < kEpsilon ? a : a / b; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        poseChanged();
     }
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -184,16 +187,34 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     return raw;
 }
 
-Vector3 GameObject::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+void GameObject::updatePose() const {
+    if (parent_) {
+        const Pose& p = parent_->pose();
+        pose_.position = p.position + p.rotation * Vector3::scale(p.scale, localPosition_);
+        pose_.rotation = p.rotation * localRotation_;
+        pose_.scale = Vector3::scale(p.scale, localScale_);
+    } else {
+        pose_ = {localPosition_, localRotation_, localScale_};
+    }
+    poseStale_ = false;
 }
 
-Quaternion GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (moveWatched_) world_->objectMoved(*this, true);
+}
+
+void GameObject::markPoseStale() {
+    poseStale_ = true;
+    if (moveWatched_) world_->objectMoved(*this, false);
+    for (auto& ch : children_)
+        if (!ch->poseStale_) ch->markPoseStale();
 }
 
 void GameObject::setRotation(Quaternion q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    poseChanged();
 }
 
 Vector3 GameObject::transformPoint(Vector3 local) const {
@@ -207,11 +228,10 @@ Vector3 GameObject::inverseTransformPoint(Vector3 world) const {
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
 
-Vector3 GameObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void GameObject::setPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    poseChanged();
 }
-
-void GameObject::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
 void GameObject::lookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
@@ -224,7 +244,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->world_ = world_;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->registerBehaviour(b);
+    if (auto* b = asBehaviour(raw)) world_->registerBehaviour(b);
     if (activeInHierarchy_) raw->onObjectActivated();
     return raw;
 }
@@ -232,7 +252,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
 bool GameObject::sendMessage(const std::string& method) {
     std::vector<Weak<Behaviour>> targets;
     for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->hasMethod(method)) targets.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->alive() && b->hasMethod(method)) targets.push_back(b);
     bool any = false;
     for (auto& w : targets)
         if (Behaviour* b = w.get()) any = b->callMethod(method) || any;

@@ -34,7 +34,9 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
+    // Physics asks to hear when this object (or an ancestor) moves or its layer changes.
+    void watchMoves() { moveWatched_ = true; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -61,22 +63,32 @@ public:
     GameObject* addChild(std::unique_ptr<GameObject> child);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
-    // Transform.
+    // Transform. The world position, rotation and scale are worked out once and kept until this
+    // object or one of its ancestors moves, turns, rescales or changes parent.
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        poseChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        poseChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        poseChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
-    Vector3 position() const;
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
+    Vector3 position() const { return pose().position; }
     void setPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return pose().rotation; }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return pose().scale; }
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -120,6 +132,23 @@ private:
     void markDestroyedRecursive();
     bool attachedToScene() const;
 
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const Pose& pose() const {
+        if (poseStale_) updatePose();
+        return pose_;
+    }
+    void updatePose() const;
+    // A stale pose means every descendant's is stale too, so marking stops at the first one that
+    // already is.
+    void poseChanged() {
+        if (!poseStale_) markPoseStale();
+    }
+    void markPoseStale();
+
     World* world_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
@@ -131,6 +160,9 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
+    mutable Pose pose_;
+    mutable bool poseStale_ = true;
+    bool moveWatched_ = false;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -142,6 +174,7 @@ T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->kind_ = &kComponentKind<T>;
     addComponent(std::unique_ptr<Component>(std::move(c)));
     return raw;
 }
@@ -150,7 +183,7 @@ template <class T>
 T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->template as<T>()) return t;
     return nullptr;
 }
 
@@ -159,7 +192,7 @@ std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->template as<T>()) out.push_back(t);
     return out;
 }
 

@@ -53,7 +53,7 @@ void World::destroy(Component* component) {
     GameObject* owner = component->gameObject();
     component->markDestroyRequested();
     component->onRemoved();
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = asBehaviour(component)) {
         routines_.stopOwner(b);
         namedCalls_.cancelAll(b);
     }
@@ -178,6 +178,7 @@ void World::applySceneLoad() {
 
 void World::registerBehaviour(Behaviour* b) {
     b->registryIndex_ = behaviours_.size();
+    b->order_ = nextOrder_++;
     behaviours_.push_back(b);
 }
 
@@ -186,11 +187,67 @@ void World::unregisterBehaviour(Behaviour* b) {
         behaviours_[b->registryIndex_] = nullptr;
         ++nullBehaviours_;
     }
+    deactivateBehaviour(b);
+}
+
+namespace {
+template <class Slots>
+auto slotOf(Slots& slots, uint64_t order) {
+    return std::lower_bound(slots.begin(), slots.end(), order,
+                            [](const auto& slot, uint64_t o) { return slot.order < o; });
+}
+}  // namespace
+
+void World::activateBehaviour(Behaviour* b) {
+    if (!b->started_) startsPending_ = true;
+    auto it = slotOf(activeSlots_, b->order_);
+    if (it != activeSlots_.end() && it->order == b->order_) {
+        if (!it->behaviour) {
+            it->behaviour = b;
+            --activeHoles_;
+        }
+        return;
+    }
+    if (it != activeSlots_.end()) ++activeInserts_;
+    activeSlots_.insert(it, {b->order_, b});
+}
+
+void World::deactivateBehaviour(Behaviour* b) {
+    auto it = slotOf(activeSlots_, b->order_);
+    if (it != activeSlots_.end() && it->order == b->order_ && it->behaviour == b) {
+        it->behaviour = nullptr;
+        ++activeHoles_;
+    }
+}
+
+template <class F>
+void World::forEachActive(F&& visit) {
+    const uint64_t limit = nextOrder_;
+    uint64_t inserts = activeInserts_;
+    size_t i = 0;
+    while (i < activeSlots_.size()) {
+        const ActiveSlot slot = activeSlots_[i];
+        if (slot.order >= limit) break;
+        if (slot.behaviour) visit(slot.behaviour);
+        if (activeInserts_ != inserts) {
+            // Something was slotted in before the end: continue after the one just visited.
+            inserts = activeInserts_;
+            auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
+                                         [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
+            i = static_cast<size_t>(next - activeSlots_.begin());
+        } else {
+            ++i;
+        }
+    }
 }
 
 size_t World::behaviourCount() const { return behaviours_.size() - nullBehaviours_; }
 
 void World::compactBehaviours() {
+    if (activeHoles_ > 0) {
+        std::erase_if(activeSlots_, [](const ActiveSlot& s) { return !s.behaviour; });
+        activeHoles_ = 0;
+    }
     if (nullBehaviours_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -204,14 +261,14 @@ void World::compactBehaviours() {
 }
 
 void World::runStarts() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
+    if (!startsPending_) return;
+    startsPending_ = false;
+    forEachActive([](Behaviour* b) {
+        if (!b->started_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->start();
         }
-    }
+    });
 }
 
 void World::flushDestroyed() {
@@ -224,14 +281,14 @@ void World::flushDestroyed() {
         std::function<void(GameObject&)> notify = [&](GameObject& o) {
             for (auto& ch : o.children_) notify(*ch);
             for (auto& c : o.components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
+                if (auto* b = asBehaviour(c.get()); b && b->awoken_ && !b->destroyed_) {
                     b->destroyed_ = true;
                     b->onDestroy();
                 }
         };
         for (auto& o : objects) notify(*o);
         for (auto& c : comps)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
+            if (auto* b = asBehaviour(c.get()); b && b->awoken_ && !b->destroyed_) {
                 b->destroyed_ = true;
                 b->onDestroy();
             }
@@ -327,16 +384,14 @@ void World::runFixedSteps(double scaledSeconds) {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (!b || !b->isActiveAndEnabled()) continue;
+        forEachActive([](Behaviour* b) {
+            if (!b->isActiveAndEnabled()) return;
             if (!b->started_) {
                 b->started_ = true;
                 b->start();
             }
             if (b->isActiveAndEnabled()) b->fixedUpdate();
-        }
+        });
         runHooks(Phase::FixedStep);
         t.inFixedStep = false;
         t.deltaTime = static_cast<float>(scaledSeconds);
@@ -345,25 +400,21 @@ void World::runFixedSteps(double scaledSeconds) {
 }
 
 void World::runUpdates() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->isActiveAndEnabled()) continue;
+    forEachActive([](Behaviour* b) {
+        if (!b->isActiveAndEnabled()) return;
         if (!b->started_) {
             b->started_ = true;
             b->start();
-            if (!b->isActiveAndEnabled()) continue;
+            if (!b->isActiveAndEnabled()) return;
         }
         b->update();
-    }
+    });
 }
 
 void World::runLateUpdates() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-    }
+    forEachActive([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    });
 }
 
 void World::endFrame() {

@@ -102,6 +102,12 @@ public:
     int addHook(Phase phase, std::function<void()> fn);
     void removeHook(int id);
 
+    // Told when an object that asked for it (GameObject::watchMoves) moves, or changes layer.
+    void setMoveWatcher(std::function<void(GameObject&, bool layerChanged)> fn) { moveWatcher_ = std::move(fn); }
+    void objectMoved(GameObject& object, bool layerChanged) {
+        if (moveWatcher_) moveWatcher_(object, layerChanged);
+    }
+
     // One instance per world of an engine subsystem (physics, tweens, audio, ...), made on first
     // use with a constructor taking World&.
     template <class T>
@@ -125,6 +131,9 @@ public:
     // Bookkeeping used by components.
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
+    // A behaviour that became (or stopped being) active and enabled.
+    void activateBehaviour(Behaviour* b);
+    void deactivateBehaviour(Behaviour* b);
     size_t behaviourCount() const;
     size_t pendingDestroyCount() const { return graveyard_.size() + componentGraveyard_.size(); }
 
@@ -137,6 +146,12 @@ private:
     void runUpdates();
     void runLateUpdates();
     void endFrame();  // a requested scene load, the destroy flush, input edges cleared
+
+    // Visits the active behaviours in the order they were added, as the list stands when each is
+    // reached: one that becomes active during the pass is visited if it comes later in the order,
+    // one that stops being active is not, and behaviours added during the pass wait for the next.
+    template <class F>
+    void forEachActive(F&& visit);
 
     void applySceneLoad();
     void flushDestroyed();
@@ -160,6 +175,17 @@ private:
 
     std::vector<Behaviour*> behaviours_;
     size_t nullBehaviours_ = 0;
+    // The behaviours that are active and enabled, by order; one that stops being active leaves a
+    // hole (its order kept) until the end of the frame, and takes it back if it comes back first.
+    struct ActiveSlot {
+        uint64_t order;
+        Behaviour* behaviour;
+    };
+    std::vector<ActiveSlot> activeSlots_;
+    size_t activeHoles_ = 0;
+    uint64_t activeInserts_ = 0;  // slots opened in the middle: a pass finds its place again
+    uint64_t nextOrder_ = 1;
+    bool startsPending_ = false;  // a behaviour that has not started became active
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
 
@@ -169,6 +195,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_;
+    std::function<void(GameObject&, bool)> moveWatcher_;
     int nextHookId_ = 1;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;

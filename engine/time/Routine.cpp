@@ -67,6 +67,7 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
+    owners_.insert(owner);
     auto entry = std::make_unique<detail::RoutineEntry>();
     entry->id = nextId_++;
     entry->owner = owner;
@@ -128,6 +129,7 @@ void RoutineRunner::stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::stopOwner(const Behaviour* owner) {
+    if (owners_.erase(owner) == 0) return;
     for (auto& e : entries_) {
         if (e->ownerRaw == owner && !e->done) {
             e->stopped = true;

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -162,6 +163,9 @@ private:
 
     World& world_;
     std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+    // Owners that started a routine since they were last stopped: most objects that go back to a
+    // pool own none, and their stop needs no walk over every routine. Only ever looked up.
+    std::unordered_set<const Behaviour*> owners_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
 };

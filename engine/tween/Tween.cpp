@@ -5,12 +5,14 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 namespace {
 // Frame deltas are floats summed in doubles; an end this close counts as reached.
-constexpr double kEpsilon = 1e-6;
+constexpr double kTimeEpsilon = 1e-6;
 // More loop ends than this in one frame means a loop far shorter than a frame; the rest are
 // jumped over.
 constexpr long kMaxLoopsPerStep = 1000;
@@ -50,13 +52,17 @@ Tween& Tween::onComplete(std::function<void()> fn) {
 }
 
 Tween& Tween::setTarget(Object* target) {
-    if (target) addTargets({Weak<Object>(target)});
+    if (!target) return *this;
+    const auto* c = dynamic_cast<const Component*>(target);
+    const GameObject* owner = c ? c->gameObject() : nullptr;
+    addTargets({Weak<Object>(target)}, {owner ? owner->id() : ObjectId{}});
     return *this;
 }
 
-void Tween::addTargets(const std::vector<Weak<Object>>& targets) {
+void Tween::addTargets(const std::vector<Weak<Object>>& targets, const std::vector<ObjectId>& owners) {
     for (Tween* t = this; t;) {
         t->targets_.insert(t->targets_.end(), targets.begin(), targets.end());
+        t->targetOwners_.insert(t->targetOwners_.end(), owners.begin(), owners.end());
         auto p = t->parent_.lock();
         t = p.get();
     }
@@ -88,7 +94,7 @@ bool Tween::adopt(Tween& tween, const char* what) {
     }
     tween.nested_ = true;
     tween.parent_ = weak_from_this();
-    addTargets(tween.targets_);
+    addTargets(tween.targets_, tween.targetOwners_);
     return true;
 }
 
@@ -178,7 +184,7 @@ void Tween::advance(double seconds) {
     }
     elapsed_ += seconds;
     double t = elapsed_ - delay_;
-    if (t < -kEpsilon) return;
+    if (t < -kTimeEpsilon) return;
     t = std::max(t, 0.0);
     if (!begun_ && loops_ < 0 && loopDuration() <= 0) {
         // An endless loop of nothing would spin for ever within one frame.
@@ -186,7 +192,7 @@ void Tween::advance(double seconds) {
         loops_ = 1;
     }
     double total = totalDuration();
-    bool done = t >= total - kEpsilon;
+    bool done = t >= total - kTimeEpsilon;
     if (done) t = total;
     renderTo(t);
     if (killed_ || !done) return;
@@ -272,10 +278,10 @@ bool Tween::renderItem(Item& item, double t, bool forward) {
     Tween* top = root();
     if (item.callback) {
         if (!forward) {
-            if (item.start > t + kEpsilon) item.fired = false;
+            if (item.start > t + kTimeEpsilon) item.fired = false;
             return true;
         }
-        if (item.fired || item.start > t + kEpsilon) return true;
+        if (item.fired || item.start > t + kTimeEpsilon) return true;
         item.fired = true;
         if (!top->targetsAlive()) {
             top->killed_ = true;
@@ -286,10 +292,10 @@ bool Tween::renderItem(Item& item, double t, bool forward) {
     }
     Tween& c = *item.tween;
     double ct = t - item.start - c.delay_;
-    if (ct < -kEpsilon && !c.begun_) return true;
+    if (ct < -kTimeEpsilon && !c.begun_) return true;
     const double total = c.totalDuration();
     ct = std::clamp(ct, 0.0, total);
-    bool done = ct >= total - kEpsilon;
+    bool done = ct >= total - kTimeEpsilon;
     if (done) ct = total;
     if (c.begun_ && ct == c.lastT_) return true;
     if (!top->targetsAlive()) {

@@ -98,7 +98,7 @@ private:
     const Tween* root() const;
     bool rootKilled() { return root()->killed_; }
     bool targetsAlive() const;
-    void addTargets(const std::vector<Weak<Object>>& targets);
+    void addTargets(const std::vector<Weak<Object>>& targets, const std::vector<ObjectId>& owners);
     bool adopt(Tween& tween, const char* what);
     void addItem(Item item);
 
@@ -126,6 +126,9 @@ private:
     bool relative_ = false;
     std::function<void()> onComplete_;
     std::vector<Weak<Object>> targets_;
+    // For each target that is a component, its object (else nothing), so a kill by object needs
+    // no cast.
+    std::vector<ObjectId> targetOwners_;
 
     std::weak_ptr<Tween> parent_;
     bool nested_ = false;

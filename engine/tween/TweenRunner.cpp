@@ -231,10 +231,10 @@ int TweenRunner::killTarget(const Object* target) {
     int n = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
-        for (const auto& t : tw->targets_) {
-            bool match = t.id() == target->id();
-            if (!match)
-                if (auto* c = dynamic_cast<Component*>(t.get())) match = c->gameObject() == target;
+        for (size_t k = 0; k < tw->targets_.size(); ++k) {
+            const auto& t = tw->targets_[k];
+            // A component of the object counts while it lives.
+            const bool match = t.id() == target->id() || (tw->targetOwners_[k] == target->id() && t.get());
             if (match) {
                 tw->killed_ = true;
                 ++n;

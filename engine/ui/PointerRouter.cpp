@@ -76,7 +76,7 @@ bool takesTouches(const GameObject& o) {
 
 bool handles(const GameObject& o, std::initializer_list<PointerKind> kinds) {
     for (auto& c : o.components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = asBehaviour(c.get());
         if (!b || !b->alive() || !b->isActiveAndEnabled()) continue;
         auto* w = dynamic_cast<WidgetBehaviour*>(b);
         if (!w) return true;  // a game behaviour: it may override any pointer callback
@@ -105,7 +105,7 @@ void forBehaviours(GameObject* target, F&& fn) {
     if (!target) return;
     std::vector<Weak<Behaviour>> list;
     for (auto& c : target->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->isActiveAndEnabled()) list.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->alive() && b->isActiveAndEnabled()) list.push_back(b);
     for (auto& w : list)
         if (Behaviour* b = w.get()) fn(*b);
 }

@@ -113,6 +113,35 @@ bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
     return false;
 }
 
+bool SaveStore::saveMany(const nlohmann::json& entries) {
+    if (!entries.is_object()) {
+        noteError("a save of many keys takes a map of key to value");
+        return false;
+    }
+    if (entries.empty()) return true;
+    if (readOnly_) {
+        noteError("save of " + std::to_string(entries.size()) +
+                  " keys refused: the file in its place is not one this game may overwrite");
+        return false;
+    }
+    // Checked whole before anything changes: one bad value refuses them all.
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (!engine::isValidUtf8(it.key())) {
+            noteError("save refused: a key is not valid UTF-8");
+            return false;
+        }
+        if (auto problem = engine::jsonValueProblem(it.value(), kMaxValueDepth)) {
+            noteError("save of \"" + it.key() + "\" refused: the value " + *problem);
+            return false;
+        }
+    }
+    nlohmann::json before = entries_;
+    for (auto it = entries.begin(); it != entries.end(); ++it) entries_[it.key()] = it.value();
+    if (writeFile()) return true;
+    entries_ = std::move(before);
+    return false;
+}
+
 bool SaveStore::writeFile() {
     std::string text;
     try {

@@ -69,6 +69,11 @@ public:
         return saveJson(key, nlohmann::json(value));
     }
 
+    // Writes every key of `entries` (an object of key to value) in one rewrite of the file: after a
+    // crash the file holds all of them or none. False when the file could not be written; then no
+    // key changes, in memory or on disk.
+    bool saveMany(const nlohmann::json& entries);
+
     // The stored value, or `fallback` when the key is missing or holds another type (reported).
     template <class T>
     T load(const std::string& key, T fallback) const {

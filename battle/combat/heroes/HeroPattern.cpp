@@ -114,7 +114,8 @@ void HeroPattern::MonsterTargetCal() {
     const engine::Vector3 model = gameObject()->position();
     auto& physics = world().service<engine::Physics>();
     int best = 100;
-    for (engine::Collider* c : physics.overlapSphere(centre, r, static_cast<uint32_t>(Monster_m_Mask))) {
+    physics.overlapSphere(centre, r, inRange_, {static_cast<uint32_t>(Monster_m_Mask), true});
+    for (engine::Collider* c : inRange_) {
         GameObject* monster = c->gameObject();
         if (!monster->activeInHierarchy()) continue;
         // Strictly inside the range, measured from the model.

@@ -15,6 +15,9 @@
 class GameScene;
 class HeroInfo;
 class CharacterWeapon;
+namespace engine {
+class Collider;
+}
 
 class HeroPattern : public engine::Behaviour {
 public:
@@ -84,5 +87,6 @@ public:
 
 private:
     void DispatchSkill(int heroNumber);
+    std::vector<engine::Collider*> inRange_;  // kept between target searches, so they allocate nothing
     engine::RoutineHandle cycle_;
 };

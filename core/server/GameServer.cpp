@@ -1,0 +1,50 @@
+#include "core/server/GameServer.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "platform/server/Client.h"
+#include "platform/server/Service.h"
+
+GameServer::GameServer(engine::World& world) : world_(world) {}
+GameServer::~GameServer() = default;
+
+std::filesystem::path GameServer::DatabasePathFor(const std::string& userDir) {
+    if (const char* env = std::getenv("GAME_SERVER_DB"); env && *env) return env;
+    return std::filesystem::path(userDir) / kDatabaseName;
+}
+
+std::filesystem::path GameServer::databasePath() const { return DatabasePathFor(world_.device().userDir()); }
+
+void GameServer::open() {
+    if (client_) return;
+    platform::server::ServiceConfig config;
+    const std::filesystem::path db = databasePath();
+    std::error_code ec;
+    if (db.has_parent_path()) std::filesystem::create_directories(db.parent_path(), ec);
+    config.databasePath = db.string();
+    engine::Device* device = &world_.device();
+    config.clock = [device] { return device->nowMs(); };
+    service_ = platform::server::Service::open(std::move(config), &openError_);
+    if (!service_) engine::logError("server", "게임 서버를 열 수 없음: ", db.string(), ": ", openError_);
+    client_ = std::make_unique<platform::server::Client>(service_);
+}
+
+platform::server::Client& GameServer::client() {
+    open();
+    return *client_;
+}
+
+platform::server::Service* GameServer::service() {
+    open();
+    return service_.get();
+}
+
+void GameServer::poll() {
+    if (client_) client_->poll();
+}
+
+void GameServer::failNextCalls(int n) {
+    if (auto* s = service()) s->failNextCalls(n);
+}
