@@ -369,8 +369,9 @@ public:
     // Full write of the player's row. num: 0 blocking, 1 queued, 2 blocking with the "saved"
     // notice; typeNum 0 inserts, any other value updates the own row. `loading` is the scene's
     // loading overlay, shown and hidden when loadingCheck is set.
-    void Server_SaveData(int num, int typeNum, bool loadingCheck, engine::GameObject* loading);
-    void DataInsertORUpdate(const std::string& table, int num, int type, const nlohmann::json& param, int reNum,
+    // The blocking modes answer whether the row was written; the queued one answers false.
+    bool Server_SaveData(int num, int typeNum, bool loadingCheck, engine::GameObject* loading);
+    bool DataInsertORUpdate(const std::string& table, int num, int type, const nlohmann::json& param, int reNum,
                             bool loadingCheck, engine::GameObject* loading);
     void DataInsertORUpdateCode(const std::string& table, int num, int type, nlohmann::json param, int reNum,
                                 const platform::server::Reply& reply, bool loadingCheck, engine::GameObject* loading);

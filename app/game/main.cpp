@@ -18,6 +18,7 @@
 #include "core/Singleton.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/core/Log.h"
+#include "lobby/shell/MainScene.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/resources/Resources.h"
 #include "engine/anim/Animator.h"
@@ -77,11 +78,12 @@ int main(int argc, char** argv) {
     RegisterCoreScenes(world);
     RegisterGameScene(world);
     RegisterQuickBattleScene(world);
+    RegisterLobbyScenes(world);
 
     if (!headless) {
         frontend::WindowOptions window;
-        // Until the lobby exists the window opens on stage 1-1.
-        window.firstScene = "QuickBattle";
+        // A run starts where a player starts: the sign-in, which leads to the lobby.
+        window.firstScene = "LoginScene";
         // The settings screen's choice: 0 is 30 frames a second, 1 is 60; anything else keeps the rate.
         window.frameRateSetting = [] {
             if (!Singleton::instance) return 0;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     runner.screenPointOf = [&world](engine::GameObject& o) { return engine::screenPointOfObject(world, o); };
     engine::attachWidgetsToDriver(runner);
     AddCoreDriverCommands(runner);
+    AddSignInDriverCommands(runner);
     frontend::attachFrontendToDriver(runner);
     AddBattleDriverCommands(runner);
 

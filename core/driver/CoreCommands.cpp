@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/Singleton.h"
+#include "core/login/LoginScene.h"
 #include "core/save/SavedFields.h"
 #include "core/server/GameServer.h"
 #include "engine/driver/ScriptRunner.h"
@@ -53,6 +54,8 @@ bool parseDuration(const std::string& text, int64_t& ms) {
 bool EnsureGlobalManager(engine::ScriptRunner& r, std::string& e) {
     if (!Singleton::instance) {
         if (!r.world().hasScene("LoginScene")) return e = "there is no LoginScene to make the manager", false;
+        // The driver wants the manager, not a sign-in.
+        LoginScene::HoldNextSignIn(r.world());
         r.world().loadScene("LoginScene");
         r.stepFrames(1);
     }

@@ -20,3 +20,6 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner);
 // Loads "LoginScene" (which makes the global manager) when there is no manager yet, as a run
 // that starts from the first scene would. False with `error` when no manager came of it.
 bool EnsureGlobalManager(engine::ScriptRunner& runner, std::string& error);
+
+// signin guest   the install's guest signs in as the guest button does; waits for the lobby
+void AddSignInDriverCommands(engine::ScriptRunner& runner);

@@ -48,7 +48,7 @@ bool Singleton::SaveKeys(const std::vector<std::string>& keys) {
     // The first save of a new install makes the user folder too.
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    platform::save::SaveStore store(file);
+    platform::save::SaveStore& store = worldIfAttached()->service<platform::save::SaveFiles>().open(file);
     if (!store.saveMany(entries)) {
         engine::logError("save", "저장 실패: ", store.lastError());
         return false;
@@ -67,7 +67,8 @@ void Singleton::SaveData() {
     bool languageLoaded = false, fpsLoaded = false;
     const std::filesystem::path file = SaveFilePath();
     if (!file.empty()) {
-        platform::save::SaveStore store(file);
+        // Read once here; the later saves of this run write through the same open store.
+        platform::save::SaveStore& store = worldIfAttached()->service<platform::save::SaveFiles>().open(file);
         for (const SavedFields::Entry& e : SavedFields::All()) {
             if (!e.value || !store.hasKey(e.key)) continue;  // "WorldBossLevelList" is only tested
             const nlohmann::json saved = store.load(e.key, nlohmann::json());

@@ -1,5 +1,6 @@
 #include "core/scenes/GameScenes.h"
 
+#include "core/login/LoginScene.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/notices/ReviewRequestPopupScript.h"
 #include "core/scenes/LoadingScene.h"
@@ -17,12 +18,6 @@ void RegisterCoreTemplates() {
 
 void RegisterCoreScenes(engine::World& world) {
     RegisterCoreTemplates();
-    world.registerScene("LoginScene", [](engine::World& w, engine::Scene&) {
-        // The manager keeps itself across scene loads; a copy made by a later load of this scene
-        // removes itself and leaves the first one untouched.
-        w.createObject("Singleton")->addComponent<Singleton>();
-        NoticeRootMake(w);
-        CanvasLoadingMake(w);
-    });
+    RegisterLoginScene(world);
     RegisterLoadingScene(world);
 }

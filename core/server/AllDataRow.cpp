@@ -96,13 +96,16 @@ json ToMap(const ColumnList& columns) {
     return m;
 }
 
-bool Apply(Singleton& s, const json& flat, const json& typed, std::string& error) {
+namespace {
+
+using Staged = std::vector<std::pair<std::string, json>>;
+
+// Checks the whole row and lays out the values it would set; false (with `error`) when any fails.
+bool Stage(const Singleton& s, const json& flat, const json& typed, Staged& staged, std::string& error) {
     if (!flat.is_object() || !typed.is_object()) {
         error = "the row is not a map of columns";
         return false;
     }
-    // Everything is checked and laid out first; nothing is touched until the whole row passed.
-    std::vector<std::pair<std::string, json>> staged;
     for (const Read& r : kReads) {
         const std::string& name = s.*(r.key);
         auto it = flat.find(name);
@@ -142,6 +145,20 @@ bool Apply(Singleton& s, const json& flat, const json& typed, std::string& error
         }
         staged.emplace_back(s.PlayTimeNumber_Key, std::move(*v));
     }
+    return true;
+}
+
+}  // namespace
+
+bool Check(const Singleton& s, const json& flat, const json& typed, std::string& error) {
+    Staged staged;
+    return Stage(s, flat, typed, staged, error);
+}
+
+bool Apply(Singleton& s, const json& flat, const json& typed, std::string& error) {
+    // Everything is checked and laid out first; nothing is touched until the whole row passed.
+    Staged staged;
+    if (!Stage(s, flat, typed, staged, error)) return false;
 
     std::vector<std::pair<std::string, json>> before;
     std::vector<std::string> keys;

@@ -23,6 +23,8 @@ nlohmann::json ToMap(const ColumnList& columns);
 // nothing and `error` says why. A good row is laid over the local fields (lists and grids only up
 // to their local sizes) and its keys are written to the save file in one write; when that write
 // fails nothing changes either.
+// The same check alone: true when Apply would take the row (and the save file could be written).
+bool Check(const Singleton& s, const nlohmann::json& flatRow, const nlohmann::json& typedRow, std::string& error);
 bool Apply(Singleton& s, const nlohmann::json& flatRow, const nlohmann::json& typedRow, std::string& error);
 
 }  // namespace all_data

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/login/DeviceSignIn.h"
+#include "core/singleton/DeploymentSettings.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "platform/server/Client.h"
@@ -26,6 +28,12 @@ void GameServer::open() {
     config.databasePath = db.string();
     engine::Device* device = &world_.device();
     config.clock = [device] { return device->nowMs(); };
+    // The device's sign-in stand-ins sign their identity tokens with the install's key.
+    config.identityKey = world_.service<DeviceSignIn>().identityKey();
+    config.appId = DeviceSignIn::kAppId;
+    // The shared nickname counter exists from the start.
+    config.seedRows.push_back({"UserNumber", deployment::UserNumberRowInDate, deployment::UserNumberOwnerInDate,
+                               nlohmann::json{{"UserN", 1}}});
     service_ = platform::server::Service::open(std::move(config), &openError_);
     if (!service_) engine::logError("server", "게임 서버를 열 수 없음: ", db.string(), ": ", openError_);
     client_ = std::make_unique<platform::server::Client>(service_);

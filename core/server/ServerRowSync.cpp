@@ -26,12 +26,13 @@ std::string Marker(int reNum) { return std::string(64, '-') + "저장" + std::to
 
 }  // namespace
 
-void Singleton::Server_SaveData(int num, int typeNum, bool loadingCheck, engine::GameObject* loading) {
+bool Singleton::Server_SaveData(int num, int typeNum, bool loadingCheck, engine::GameObject* loading) {
     engine::World* w = worldIfAttached();
-    if (!w) return;
+    if (!w) return false;
     Client& client = w->service<GameServer>().client();
     const json param = all_data::ToMap(all_data::Columns(*this, client.nickname()));
-    if (num == 0 || num == 2) DataInsertORUpdate(AllDataTableName, num, typeNum, param, SaveFailNumer, loadingCheck, loading);
+    bool written = false;
+    if (num == 0 || num == 2) written = DataInsertORUpdate(AllDataTableName, num, typeNum, param, SaveFailNumer, loadingCheck, loading);
     else if (num == 1) Server_SaveDataAsync(AllDataTableName, num, typeNum, param, SaveFailNumer, loadingCheck, loading);
     else engine::logError("server", "알 수 없는 저장 방식: ", num);
 
@@ -43,20 +44,22 @@ void Singleton::Server_SaveData(int num, int typeNum, bool loadingCheck, engine:
                     {"(획득-사용)=계산값", calculated},
                     {"현재다이아", GemNumber}};
     client.async([type, gems](Client& c) { return c.insertLog(type, gems); }, nullptr);
+    return written;
 }
 
-void Singleton::DataInsertORUpdate(const std::string& table, int num, int type, const json& param, int reNum,
+bool Singleton::DataInsertORUpdate(const std::string& table, int num, int type, const json& param, int reNum,
                                    bool loadingCheck, engine::GameObject* loading) {
     engine::World& w = world();
     if (reNum <= 0) {
         server_ui::NoticePopup(w, kNoticeServerConnectF);
         if (loadingCheck) server_ui::SetLoading(loading, false);
-        return;
+        return false;
     }
     Client& client = w.service<GameServer>().client();
     // Blocks the frame until the server answers.
     Reply reply = type == 0 ? client.insert(table, param) : client.updateMyRows(table, param);
     DataInsertORUpdateCode(table, num, type, param, reNum - 1, reply, loadingCheck, loading);
+    return reply.success;
 }
 
 void Singleton::DataInsertORUpdateCode(const std::string&, int num, int, json param, int reNum, const Reply& reply,

@@ -14,4 +14,9 @@ inline constexpr const char* StoreAddressApple = "itms-apps://itunes.apple.com/a
 inline constexpr const char* RankingUUIDKoreaJapan = "weekly-ranking-kr-jp";
 inline constexpr const char* RankingUUIDWorld = "weekly-ranking-world";
 
+// The shared nickname counter: one row of "UserNumber" under these stamps, made with the database
+// (its "UserN" starts at 1); players read it and take the next number.
+inline constexpr const char* UserNumberRowInDate = "UserNumber-counter";
+inline constexpr const char* UserNumberOwnerInDate = "system";
+
 }  // namespace deployment

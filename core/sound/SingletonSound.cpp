@@ -151,6 +151,7 @@ std::string Singleton::GetRandomBGMName() {
 void Singleton::SaveVolume(const std::string& key, float value) {
     engine::World* w = worldIfAttached();
     if (!w) return;
-    platform::save::SaveStore store(std::filesystem::path(w->device().userDir()) / SavedFields::SaveFileName);
+    platform::save::SaveStore& store =
+        w->service<platform::save::SaveFiles>().open(std::filesystem::path(w->device().userDir()) / SavedFields::SaveFileName);
     if (!store.save(key, value)) engine::logError("sound", "볼륨 저장 실패: ", store.lastError());
 }

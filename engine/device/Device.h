@@ -10,11 +10,18 @@
 
 namespace engine {
 
+class Preferences;
+
 class Device {
 public:
     explicit Device(std::string userDir);
 
+    // Made once per install. With a preference store attached it lives there, next to what other
+    // code keeps with it (the guest account's secret), so both are kept or lost together; an
+    // identifier an older version left in the file "device-id" moves into the store.
     const std::string& uniqueIdentifier();
+    void attachPreferences(Preferences* preferences) { preferences_ = preferences; }
+    static constexpr const char* kIdentifierKey = "DeviceUniqueIdentifier";
     const std::string& platform() const { return platform_; }
     void setPlatform(std::string p) { platform_ = std::move(p); }
     const std::string& appVersion() const { return appVersion_; }
@@ -41,8 +48,9 @@ public:
 private:
     std::string userDir_;
     std::string uniqueId_;
+    Preferences* preferences_ = nullptr;
     std::string platform_ = "Linux";
-    std::string appVersion_ = "1.0.0";
+    std::string appVersion_;  // the build's version (the project's major.minor.patch)
     std::string systemLanguage_ = "English";
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;

@@ -53,6 +53,15 @@ bool Preferences::flush() {
             logError("preferences", "cannot write ", tmp);
             return false;
         }
+        // The store holds the guest account's secret: only its owner may read it. The rights are
+        // set before anything is written into the file.
+        fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        if (ec) {
+            logError("preferences", "cannot make ", tmp, " private: ", ec.message());
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
         out << values_.dump(2);
         out.flush();
         if (!out) return false;

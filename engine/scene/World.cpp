@@ -13,7 +13,9 @@ World::World(WorldConfig config)
       namedCalls_(*this),
       clock_(std::make_unique<FixedClock>()),
       active_(std::make_unique<Scene>(*this, "Untitled")),
-      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
+    device_.attachPreferences(&preferences_);
+}
 
 World::~World() {
     // Objects go first, while the runners they unregister from still exist.

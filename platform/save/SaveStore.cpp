@@ -1,6 +1,7 @@
 #include "platform/save/SaveStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/JsonChecks.h"
 
@@ -56,6 +59,7 @@ SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    onDisk_ = identityOf(path_);
     // Writing walks values recursively, so a file nested deeper than any save makes is refused
     // before it is parsed, as unreadable.
     const std::string raw = text.str();
@@ -135,17 +139,36 @@ bool SaveStore::saveMany(const nlohmann::json& entries) {
             return false;
         }
     }
-    nlohmann::json before = entries_;
-    for (auto it = entries.begin(); it != entries.end(); ++it) entries_[it.key()] = it.value();
+    // Only the values being replaced are kept for a failed write, not the whole store.
+    std::vector<std::pair<std::string, std::optional<nlohmann::json>>> before;
+    before.reserve(entries.size());
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto old = entries_.find(it.key());
+        if (old == entries_.end()) {
+            before.emplace_back(it.key(), std::nullopt);
+        } else {
+            before.emplace_back(it.key(), std::move(*old));
+        }
+        entries_[it.key()] = it.value();
+    }
     if (writeFile()) return true;
-    entries_ = std::move(before);
+    for (auto& [key, value] : before) {
+        if (value) entries_[key] = std::move(*value);
+        else entries_.erase(key);
+    }
     return false;
 }
 
 bool SaveStore::writeFile() {
     std::string text;
     try {
-        text = nlohmann::json{{"format", kFormat}, {"entries", entries_}}.dump();
+        // The document {"entries": ..., "format": ...} written out as its dump would be, without
+        // copying the entries into it.
+        text = "{\"entries\":";
+        text += entries_.dump();
+        text += ",\"format\":\"";
+        text += kFormat;
+        text += "\"}";
     } catch (const std::exception& e) {
         noteError("save file " + path_.string() + " was not written (" + e.what() + "); the previous save is kept");
         return false;
@@ -172,8 +195,18 @@ bool SaveStore::writeFile() {
     ::close(fd);
     if (fault_ == FaultPoint::BeforeRename) return fail("stopped before renaming", -1);
     if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(std::strerror(errno), -1);
+    onDisk_ = identityOf(path_);
     return true;
 }
+
+SaveStore::FileIdentity SaveStore::identityOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool SaveStore::matchesDisk() const { return identityOf(path_) == onDisk_; }
 
 bool SaveStore::deleteAll() {
     std::error_code ec;
@@ -187,9 +220,21 @@ bool SaveStore::deleteAll() {
         noteError("save file " + path_.string() + " could not be deleted: " + ec.message());
         return false;
     }
+    onDisk_ = {};
     entries_ = nlohmann::json::object();
     readOnly_ = false;
     return true;
+}
+
+SaveStore& SaveFiles::open(const fs::path& path) {
+    for (auto& store : stores_) {
+        if (store->path() != path) continue;
+        // Read again in place, so a caller still holding the store sees the new values.
+        if (!store->matchesDisk()) *store = SaveStore(path);
+        return *store;
+    }
+    stores_.push_back(std::make_unique<SaveStore>(path));
+    return *stores_.back();
 }
 
 }  // namespace platform::save

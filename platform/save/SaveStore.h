@@ -8,6 +8,7 @@
 // so a power cut may lose the most recent saves (the file is then an older complete one).
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -98,7 +99,18 @@ public:
 
     void setFaultForTest(FaultPoint p) { fault_ = p; }
 
+    // Whether the file on disk is still the one this store last read or wrote (same file, size
+    // and change time): a store kept open is only trusted while it is.
+    bool matchesDisk() const;
+
 private:
+    struct FileIdentity {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, changed = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static FileIdentity identityOf(const std::filesystem::path& path);
     bool saveJson(const std::string& key, nlohmann::json value);
     bool writeFile();
     void noteError(std::string message) const;
@@ -109,6 +121,20 @@ private:
     std::filesystem::path keptAside_;
     bool readOnly_ = false;  // an unreadable file could not be moved aside: never write over it
     FaultPoint fault_ = FaultPoint::None;
+    FileIdentity onDisk_;
+};
+
+// The save files a world has open: one store per path, read once and kept, so a save neither
+// reads nor copies the file's values again. A file changed behind the store's back (another
+// program, a test putting a fixture in place) is read again before it is used.
+class SaveFiles {
+public:
+    template <class World>
+    explicit SaveFiles(World&) {}
+    SaveStore& open(const std::filesystem::path& path);
+
+private:
+    std::vector<std::unique_ptr<SaveStore>> stores_;
 };
 
 }  // namespace platform::save

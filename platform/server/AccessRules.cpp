@@ -30,23 +30,24 @@ const AccessRules& AccessRules::game() {
     // every fighter), the nickname counter, and the loss time a new stage holder stamps on the old
     // holder's idle-reward row.
     auto fightStage = [](std::string name) {
-        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}};
+        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}, {}};
     };
     auto worldBoss = [](std::string name) {
         return TableRule{std::move(name), true, true,
                          {"LimitTime", "EndTime", "EndTimeCheck", "FindUserRewardCheck", "UDam#"},
-                         {"HP", "ConnectUser", "AllUser"}};
+                         {"HP", "ConnectUser", "AllUser"}, {}};
     };
     static const AccessRules rules({
-        TableRule{"AllData", false, true, {}, {}},
-        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}},
+        TableRule{"AllData", false, true, {}, {}, {}},
+        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}, {}},
         fightStage("FightStage"),
         fightStage("FightStage_World"),
         worldBoss("WorldBoss"),
         worldBoss("WorldBoss_World"),
-        TableRule{"RankingTable", true, true, {}, {}},
-        TableRule{"RankingTable_World", true, true, {}, {}},
-        TableRule{"UserNumber", true, false, {}, {"UserN"}},
+        TableRule{"RankingTable", true, true, {}, {}, {}},
+        TableRule{"RankingTable_World", true, true, {}, {}, {}},
+        // Players read the counter and take the next number; nobody may set it or move it back.
+        TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
     });
     return rules;
 }
@@ -54,7 +55,7 @@ const AccessRules& AccessRules::game() {
 TableRule AccessRules::ruleFor(const std::string& table) const {
     for (const auto& r : rules_)
         if (r.table == table) return r;
-    return TableRule{table, false, true, {}, {}};
+    return TableRule{table, false, true, {}, {}, {}};
 }
 
 bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const {
@@ -63,10 +64,13 @@ bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::stri
                        [&](const std::string& p) { return columnMatches(p, column); });
 }
 
-bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column) const {
+bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column,
+                                     bool raiseByOne) const {
     if (owner) return true;
-    return std::any_of(r.othersMayCalculate.begin(), r.othersMayCalculate.end(),
-                       [&](const std::string& p) { return columnMatches(p, column); });
+    auto matches = [&](const std::vector<std::string>& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return columnMatches(p, column); });
+    };
+    return matches(r.othersMayCalculate) || (raiseByOne && matches(r.othersMayRaiseByOne));
 }
 
 }  // namespace platform::server

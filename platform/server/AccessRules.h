@@ -18,6 +18,7 @@ struct TableRule {
     bool playersInsert = true;        // a signed-in player may insert rows it then owns
     std::vector<std::string> othersMayWrite;      // columns others may set on rows they do not own
     std::vector<std::string> othersMayCalculate;  // numeric columns others may change by server-side arithmetic
+    std::vector<std::string> othersMayRaiseByOne;  // shared counters others may only add exactly 1 to
 };
 
 class AccessRules {
@@ -30,7 +31,8 @@ public:
 
     bool mayRead(const TableRule& r, bool owner) const { return owner || r.publicRead; }
     bool mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const;
-    bool mayCalculateColumn(const TableRule& r, bool owner, const std::string& column) const;
+    // `raiseByOne`: the calculation adds exactly 1.
+    bool mayCalculateColumn(const TableRule& r, bool owner, const std::string& column, bool raiseByOne) const;
 
 private:
     std::vector<TableRule> rules_;

@@ -38,6 +38,19 @@ Service::Service(ServiceConfig config) : config_(std::move(config)) {
         sodium_hex2bin(pageKeySecret_.data(), pageKeySecret_.size(), hex.data(), hex.size(), nullptr, nullptr,
                        nullptr);
     }
+    for (const SeedRow& seed : config_.seedRows) {
+        if (!isSafeName(seed.table) || seed.inDate.empty() || seed.owner.empty() || !seed.columns.is_object())
+            throw std::runtime_error("a seed row of " + seed.table + " is malformed");
+        db_->prepare(
+               "INSERT OR IGNORE INTO rows(tbl, in_date, owner_in_date, value, created_ms, updated_ms) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
+            .bind(1, seed.table)
+            .bind(2, seed.inDate)
+            .bind(3, seed.owner)
+            .bind(4, seed.columns.dump())
+            .bind(5, now())
+            .run();
+    }
     tx.commit();
 }
 
@@ -83,6 +96,13 @@ CREATE TABLE IF NOT EXISTS logs (
 
 void Service::failNextCalls(int n) {
     std::lock_guard lock(mutex_);
+    passBeforeFail_ = 0;
+    failNext_ = n < 0 ? 0 : n;
+}
+
+void Service::failCallsAfter(int pass, int n) {
+    std::lock_guard lock(mutex_);
+    passBeforeFail_ = pass < 0 ? 0 : pass;
     failNext_ = n < 0 ? 0 : n;
 }
 

@@ -21,6 +21,16 @@ namespace platform::server {
 enum class FederationKind { Google, Apple };
 enum class PasswordCost { Interactive, Minimum };  // Minimum keeps tests fast; still a salted Argon2id hash
 
+// A shared row every database starts with (for example the nickname counter), under a fixed stamp
+// that the game knows from its settings. It is made once, when missing; an existing row is left
+// exactly as it is.
+struct SeedRow {
+    std::string table;
+    std::string inDate;
+    std::string owner;
+    nlohmann::json columns;
+};
+
 struct ServiceConfig {
     std::string databasePath = ":memory:";
     Clock clock = systemClock();
@@ -30,6 +40,7 @@ struct ServiceConfig {
     int64_t sessionLifetimeMs = 30LL * 24 * 3600 * 1000;
     int leaderboardUtcOffsetMinutes = 0;  // the weekly board resets Monday 04:00 at this offset
     AccessRules rules = AccessRules::game();
+    std::vector<SeedRow> seedRows;
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -63,6 +74,8 @@ public:
 
     // Test switch: the next n calls fail with "503" before touching anything.
     void failNextCalls(int n);
+    // The same after `pass` more calls have gone through (to fail one step of a sequence).
+    void failCallsAfter(int pass, int n);
 
     // Accounts. Sign-in replies carry "accessToken" and "inDate".
     Reply customSignUp(const std::string& id, const std::string& password);
@@ -166,6 +179,7 @@ private:
     std::unique_ptr<Sqlite> db_;
     std::recursive_mutex mutex_;
     int failNext_ = 0;
+    int passBeforeFail_ = 0;
     int64_t lastStampMs_ = -1;
     int stampSeq_ = 0;
     std::array<unsigned char, 32> pageKeySecret_{};

@@ -20,8 +20,12 @@ template <class F>
 Reply Service::guarded(F&& body) {
     std::lock_guard lock(mutex_);
     if (failNext_ > 0) {
-        --failNext_;
-        return Reply::unavailable("service unavailable");
+        if (passBeforeFail_ > 0) {
+            --passBeforeFail_;
+        } else {
+            --failNext_;
+            return Reply::unavailable("service unavailable");
+        }
     }
     try {
         return body();

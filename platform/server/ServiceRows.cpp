@@ -240,7 +240,8 @@ Reply Service::applyCalculation(const Caller& c, const std::string& table, const
     bool owner = row->owner == c.account;
     for (const auto& calc : calculations) {
         if (!isSafeName(calc.column) || reserved(calc.column)) return Reply::badRequest("column name is not allowed");
-        if (!config_.rules.mayCalculateColumn(rule, owner, calc.column))
+        const bool raiseByOne = calc.op == CalcOp::Add && calc.amount == 1;
+        if (!config_.rules.mayCalculateColumn(rule, owner, calc.column, raiseByOne))
             return Reply::forbidden("column " + calc.column + " of " + table + " belongs to another player");
         json& cell = row->value[calc.column];
         if (cell.is_null()) cell = 0;

@@ -107,7 +107,12 @@ TEST_F(ServerRowsTest, ServerSideAdditionLosesNothingUnderTwoClients) {
     ASSERT_TRUE(r.success);
     EXPECT_EQ(r.flatRows()[0]["UserN"], 1523 + 2 * kEach);
 
-    Reply over = a->updateWithCalculation("UserNumber", key, {{"UserN", CalcOp::Add, INT64_MAX}});
+    for (auto calc : {Calculation{"UserN", CalcOp::Add, 2}, Calculation{"UserN", CalcOp::Subtract, 1},
+                      Calculation{"UserN", CalcOp::Add, 0}})
+        EXPECT_EQ(a->updateWithCalculation("UserNumber", key, {calc}).statusCode, "403")
+            << "players only take the next number";
+    std::string top = service->adminInsertRow("UserNumber", {{"UserN", INT64_MAX}}).json["inDate"];
+    Reply over = a->updateWithCalculation("UserNumber", top, {{"UserN", CalcOp::Add, 1}});
     EXPECT_EQ(over.statusCode, "400") << "an overflow is refused, not wrapped";
 }
 

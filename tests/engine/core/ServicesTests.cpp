@@ -108,6 +108,24 @@ TEST(DevicePreferences, TypedKeysSurviveAFlushAndABrokenFileIsKeptAside) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DevicePreferences, WithAStoreTheIdentifierLivesInItAndAnOlderFileMovesThere) {
+    std::string dir = testing_support::makeTempDir("game-device");
+    const std::string legacy = "0123456789abcdef0123456789abcdef";
+    std::ofstream(dir + "/device-id") << legacy << '\n';
+    {
+        Preferences prefs(dir + "/preferences.json");
+        Device device(dir);
+        device.attachPreferences(&prefs);
+        EXPECT_EQ(device.uniqueIdentifier(), legacy);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/device-id"));
+    Preferences prefs(dir + "/preferences.json");
+    EXPECT_EQ(prefs.getString(Device::kIdentifierKey), legacy);
+    EXPECT_EQ(std::filesystem::status(dir + "/preferences.json").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DevicePreferences, TheDeviceIdentifierIsMadeOnceAndKept) {
     std::string dir = testing_support::makeTempDir("game-device");
     std::string first = Device(dir).uniqueIdentifier();

@@ -1,0 +1,106 @@
+// The game's own save file: one key saved as a feature saves it (through the world's open store),
+// every saved key written in one step (the reset, an account switch, a server row applied), and,
+// measured in the same run for comparison, one key saved the way a store opened for each save
+// does it (read the file, change, write). Each prints the file's size and the keys it holds.
+// Time is the game thread's wall time, data sync included; CPU is its processor time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/Singleton.h"
+#include "core/save/SavedFields.h"
+#include "core/scenes/GameScenes.h"
+#include "engine/scene/World.h"
+#include "engine/ui/WidgetTemplates.h"
+#include "platform/save/SaveStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Game {
+    fs::path dir;
+    std::unique_ptr<engine::World> world;
+    Singleton* s = nullptr;
+    std::vector<std::string> keys;
+
+    explicit Game(const char* name) : dir(fs::temp_directory_path() / name) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        world = std::make_unique<engine::World>(engine::WorldConfig{dir.string()});
+        engine::registerWidgetComponents();
+        RegisterCoreScenes(*world);
+        world->loadScene("LoginScene");
+        world->step(1.0 / 60.0);
+        s = Singleton::instance;
+        for (const SavedFields::Entry& e : SavedFields::All())
+            if (e.value) keys.push_back(e.key);
+        // The whole file as a player's game holds it.
+        if (s) s->SaveKeys(keys);
+    }
+    ~Game() {
+        world.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void report(benchmark::State& state) {
+        state.counters["file_bytes"] = static_cast<double>(fs::file_size(s->SaveFilePath()));
+        state.counters["keys"] = static_cast<double>(keys.size());
+    }
+};
+
+void BM_GameSaveOneKey(benchmark::State& state) {
+    Game g("game-bench-save-one");
+    if (!g.s) return state.SkipWithError("no manager");
+    for (auto _ : state) {
+        ++g.s->GoldNumber;
+        if (!g.s->SaveKey("Gold")) state.SkipWithError("save failed");
+    }
+    g.report(state);
+    state.SetLabel("target: at most 1 ms");
+}
+BENCHMARK(BM_GameSaveOneKey)->Unit(benchmark::kMillisecond);
+
+void BM_GameSaveEveryKeyInOneWrite(benchmark::State& state) {
+    Game g("game-bench-save-all");
+    if (!g.s) return state.SkipWithError("no manager");
+    for (auto _ : state) {
+        ++g.s->GoldNumber;
+        if (!g.s->SaveKeys(g.keys)) state.SkipWithError("save failed");
+    }
+    g.report(state);
+    state.SetLabel("target: at most 3 ms, one write and one sync");
+}
+BENCHMARK(BM_GameSaveEveryKeyInOneWrite)->Unit(benchmark::kMillisecond);
+
+// For comparison: a store opened for the one save reads the whole file first.
+void BM_GameSaveOneKeyOpeningTheFile(benchmark::State& state) {
+    Game g("game-bench-save-open");
+    if (!g.s) return state.SkipWithError("no manager");
+    const fs::path file = g.s->SaveFilePath();
+    int gold = 0;
+    for (auto _ : state) {
+        platform::save::SaveStore store(file);
+        if (!store.save("Gold", ++gold)) state.SkipWithError("save failed");
+    }
+    g.report(state);
+}
+BENCHMARK(BM_GameSaveOneKeyOpeningTheFile)->Unit(benchmark::kMillisecond);
+
+// For comparison: every key saved on its own, each through a store opened for it.
+void BM_GameSaveEveryKeyOneByOneOpeningTheFile(benchmark::State& state) {
+    Game g("game-bench-save-each");
+    if (!g.s) return state.SkipWithError("no manager");
+    const fs::path file = g.s->SaveFilePath();
+    for (auto _ : state) {
+        for (const std::string& key : g.keys) {
+            platform::save::SaveStore store(file);
+            if (!store.save(key, *SavedFields::getJson(*g.s, key))) state.SkipWithError("save failed");
+        }
+    }
+    g.report(state);
+}
+BENCHMARK(BM_GameSaveEveryKeyOneByOneOpeningTheFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
