@@ -20,6 +20,7 @@
 
 namespace engine {
 class Button;
+class Tween;
 class GameObject;
 class Image;
 class SpriteRenderer;
@@ -79,6 +80,8 @@ public:
     void onApplicationQuit() override;
     void GameStart();
     void BackButtonTouch();
+    // Hands the game server's waiting replies to their handlers.
+    void PollServer();
     // One-wave world-boss battles the scene may bind: boss 10000 or 10010 comes at the next wave.
     void Stage_WorldBoss_0_1();
     void Stage_WorldBoss_1_1();
@@ -163,16 +166,87 @@ public:
     void HeroImageButtonTouch(int num);
     void HeroDetailViewButtonTouch();
 
-    // ---- pause, detail and damage panels (battle/results) ------------------------------------
+    // ---- battle panels: hero detail, pause menu, damage ranking (battle/results/panels) --------
+    // The detail panel: stats, skill text, tier, class and element of a placed hero or a card's.
+    engine::GameObject* DetailViewRoot = nullptr;
+    engine::GameObject* HeroDetailBack = nullptr;
+    engine::GameObject* StatViewRoot = nullptr;  // six rows, each with its value text "NText"
+    engine::GameObject* ItemDetailBack = nullptr;
+    engine::GameObject* SkillExpContent = nullptr;
+    engine::GameObject* SkillStatContent = nullptr;
+    engine::GameObject* SkillExpText = nullptr;  // carries the skill description's localised text
+    void DetailViewMake();
+    void HeroDetailViewCloseButtonTouch();
+    // A placed hero (num: its hero id), and a purchase card's hero (num: its team slot).
+    void AllDetailInfoReset(HeroInfo* hero, int num);
+    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
+    void StatViewCode(float atk, float atkSpeed, float atkRange, float criChance, float criAtk, float maxMp);
+    void StatViewReset(HeroInfo* hero);
+    void StatViewReset_Base(const CharacterInfoData& heroData);
+    void StatViewColorSetting();
+    // check 1: num is a hero id; check 0: num is a team slot.
+    void HeroDetailViewReset(int num, int heroTier, int check);
+    // The six stat rows as the panel prints them.
+    static std::array<std::string, 6> StatViewTexts(float atk, float atkSpeed, float atkRange, float criChance,
+                                                    float criAtk, float maxMp);
+
+    // The pause menu: child 0 of PauseRoot; the battle stands still (time scale 0) while it is open.
     bool PauseCheck = false;
     engine::GameObject* PauseRoot = nullptr;
-    engine::GameObject* DetailViewRoot = nullptr;
-    bool HeroDamageViewCheck = false;
     void PauseMake();
     void GameStopButtonTouch();
     void PauseCloseButtonTouch();
-    void HeroDetailViewCloseButtonTouch();
+    // 1 continue, 2 retry, 3 exit to the lobby.
+    void PauseAfter_ButtonTouch(int num);
+
+    // The damage ranking: one cell per hero tile, the live heroes' cells first, re-sorted every
+    // second of game time by damage dealt. A hero's DamageViewNum is the index of its cell.
+    engine::GameObject* DamageViewRoot = nullptr;
+    bool HeroDamageViewCheck = false;        // slid open
+    bool HeroDamageViewButtonCheck = false;  // the pointer was just used on the list
+    void HeroDamageViewMake();
     void HeroDamageViewButtonTouch();
+    void HeroDamageViewSetting(int num, HeroInfo* hero);
+    void HeroDamageViewMerge(HeroInfo* hero);
+    // After a boss skill took a grade from the hero.
+    void HeroGradeColorSetting(HeroInfo* hero);
+    void HeroDamageViewDel(HeroInfo* hero);
+    void HeroDamageViewDesc();
+    void DamageViewCellButtonTouch(engine::GameObject* cell);
+    void DamageButtonViewReset();
+    void DamageScrollViewTouch();
+
+private:
+    // The cell's grade number ("M" at the top grade) and its one shown grade mark.
+    void DamageCellGrade(engine::GameObject* cell, HeroInfo* hero);
+
+public:
+    // ---- first-battle tutorial (battle/results/tutorial) -------------------------------------
+    engine::GameObject* TutorialRoot = nullptr;
+    std::shared_ptr<engine::Tween> TutorialHeroMoveHandSeq;  // the placing hand's loop
+    void TutorialMake();
+    // Leaves page num for page num + 1 and runs that change's step.
+    void TutorialNext(int num);
+    void Tutorial_BaseTouch(int num);
+    void Tutorial_EndTouch();
+    // Restarts the placing hand of page 4 while TutorialCount is 1.
+    void TutorialHeroMove();
+    // Page k of the running tutorial (nullptr when there is none).
+    engine::GameObject* TutorialPage(int k) const;
+
+    // ---- battle items: the bag and the chest's delivery (battle/results/items) ---------------
+    int SlotNumber = 0;
+    engine::GameObject* ItemContent = nullptr;  // the bag's slots, children 0..SlotNumber - 1
+    engine::GameObject* ItemButton = nullptr;   // the bag's tab, with "ItemText" and "Image1"
+    engine::GameObject* ItemRoot = nullptr;
+    // The bag, its tab and the item pictures; part of UIMake.
+    void ItemBagMake();
+    void ItemButtonTouch();
+    void ItemGetMake(int num);
+    void ItemTextSetting();
+    void ItemBackColorSetting(engine::GameObject* slot, int id);
+    void ItemMoveAction(engine::GameObject* item);
+    void BagAniAction();
 
     // ---- monsters: spawning and health bars (battle/field/monsters) -------------------------
     void MonsterInit();
@@ -653,23 +727,10 @@ public:
     // moves it into its own folder's section and files.
     // start order and frame
     void ArtifactMake();
-    void HeroDamageViewMake();
-    void TutorialMake();
-    void DetailViewMake();
     void StageEndMake();
-    void PollServer();
-    // tutorial, damage list, detail panel and artifacts, called by the heroes
-    // The hero's row of the damage list after a grade change; filled by the battle-panels feature.
-    void HeroGradeColorSetting(HeroInfo* hero);
-    void TutorialNext(int num);
-    void TutorialHeroMove();
-    void HeroDamageViewMerge(HeroInfo* hero);
-    void HeroDamageViewSetting(int heroNumber, HeroInfo* hero);
-    void HeroDamageViewDel(HeroInfo* hero);
-    void AllDetailInfoReset(HeroInfo* hero, int heroNumber);
-    // The detail panel for a purchase card: a row of the battle's hero table and its team slot.
-    void AllDetailInfoReset_Base(const CharacterInfoData& heroData, int num);
-    void DamageButtonViewReset();
+    // The lobby reopens the stage page after a normal or competition battle; the stage end owns it.
+    void StageToMainCheckMake();
+    // artifacts, called by the heroes
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
     void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
     // artifacts of the waves and the castle; each castle hook returns the damage it was given
@@ -681,7 +742,7 @@ public:
     void ArtifactApply_TowerHpZeroDefense();
     void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
     void ArtifactApply_Tower10_AddStat();
-    // artifacts and items, called by the hits
+    // artifacts, called by the hits
     float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
     void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
                         bool criticalCheck, bool artifactCheck);
@@ -692,9 +753,6 @@ public:
     void ArtifactSelectButtonTouch(int num);
     void ArtifactSelectedViewButtonTouch();
     void ArtifactSelectedCloseButtonTouch();
-    void ItemMoveAction(engine::GameObject* item);
-    void BagAniAction();
-    void ItemGetMake(int itemId);
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

@@ -6,28 +6,19 @@
 
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
+#include "core/Singleton.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 // ---- start order and frame
 
 void GameScene::ArtifactMake() {}
-void GameScene::HeroDamageViewMake() {}
-void GameScene::TutorialMake() {}
-void GameScene::DetailViewMake() {}
 void GameScene::StageEndMake() {}
+// A stand-in with the whole of its rule, until the stage end takes it over.
+void GameScene::StageToMainCheckMake() { S().StageToMainCheck = S().BasicStageCheck || S().FightStageCheck; }
 
-// ---- tutorial, damage list, detail panel and artifacts, called by the heroes
+// ---- artifacts, called by the heroes
 
-void GameScene::HeroGradeColorSetting(HeroInfo*) {}
-void GameScene::TutorialNext(int) {}
-void GameScene::TutorialHeroMove() {}
-void GameScene::HeroDamageViewMerge(HeroInfo*) {}
-void GameScene::HeroDamageViewSetting(int, HeroInfo*) {}
-void GameScene::HeroDamageViewDel(HeroInfo*) {}
-void GameScene::AllDetailInfoReset(HeroInfo*, int) {}
-void GameScene::AllDetailInfoReset_Base(const CharacterInfoData&, int) {}
-void GameScene::DamageButtonViewReset() {}
 void GameScene::ArtifactApply_HeroRotationWeapon(HeroInfo*) {}
 void GameScene::ArtifactApply_MpGet_SkillUseAfter(HeroInfo*, int) {}
 
@@ -43,7 +34,7 @@ void GameScene::ArtifactApply_TowerHpZeroDefense() {}
 void GameScene::ArtifactApply_TowerGethit_Knockback(engine::GameObject*) {}
 void GameScene::ArtifactApply_Tower10_AddStat() {}
 
-// ---- artifacts and items, called by the hits (each keeps the damage as it is)
+// ---- artifacts, called by the hits (each keeps the damage as it is)
 
 float GameScene::ArtifactApply_Damage(HeroInfo*, float damage, engine::GameObject*) { return damage; }
 void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, bool) {}
@@ -53,6 +44,3 @@ void GameScene::ArtifactSelectPopup() {}
 void GameScene::ArtifactSelectButtonTouch(int) {}
 void GameScene::ArtifactSelectedViewButtonTouch() {}
 void GameScene::ArtifactSelectedCloseButtonTouch() {}
-void GameScene::ItemMoveAction(engine::GameObject*) {}
-void GameScene::BagAniAction() {}
-void GameScene::ItemGetMake(int) {}

@@ -15,6 +15,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/driver/BattleCommands.h"
 #include "core/driver/CoreCommands.h"
+#include "core/Singleton.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -26,7 +27,7 @@
 #include "frontend/Offscreen.h"
 #include "support/TestWorld.h"
 
-TEST(PlayScript, TheBattleScriptPlacesAHeroByDragAndRunsAWave) {
+TEST(PlayScript, TheBattleScriptWalksTheTutorialAndRunsAWave) {
     std::string error;
     if (!frontend::FontLibrary::shared().open(error)) GTEST_SKIP() << error;
     testing_support::TestWorld w;
@@ -55,10 +56,12 @@ TEST(PlayScript, TheBattleScriptPlacesAHeroByDragAndRunsAWave) {
     GameScene* g = w->findObjectOfType<GameScene>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->WaveNumber, 1);
-    ASSERT_GE(g->HeroList.size(), 2u);
+    EXPECT_EQ(Singleton::instance->TutorialCount, 3);
+    // Four heroes bought, two merged into one, the three left dragged onto the field.
+    ASSERT_EQ(g->HeroList.size(), 3u);
     int onField = 0;
     for (HeroInfo* h : g->HeroList) onField += h->GroundPoint <= 48 ? 1 : 0;
-    EXPECT_EQ(onField, 1) << "the dragged hero stands on the field, the other waits on the bench";
+    EXPECT_EQ(onField, 3);
     ASSERT_FALSE(g->MonsterList.empty());
     // The first monster has walked off its spawn point.
     EXPECT_GT(engine::Vector3::distance(g->MonsterList.front()->position(), g->MonsterMoveLinePoint[0]), 0.3f);

@@ -79,6 +79,20 @@ public:
     engine::Routine SkillMake_9_atkReturn(float time, float buffAtk, HeroInfo* hero);
     engine::Routine SkillMake_11_delay(float time, int attackNum, HeroInfo* hero, engine::GameObject* monster,
                                        std::string weaponName);
+    // Hero 19's volley: one shot, and the hand-over to the next a moment later.
+    void SkillMake_19_1(HeroInfo* hero, engine::GameObject* targetMonster, const std::string& weaponName, float angle,
+                        int repeatNum);
+    engine::Routine SkillMake_19_Con(float time, HeroInfo* hero, engine::Weak<engine::GameObject> targetMonster,
+                                     std::string weaponName, float angle, int repeatNum);
+    // Hero 20's fan: one shot and the hand-over to the next, all in the same frame.
+    void SkillMake_20_1(HeroInfo* hero, engine::GameObject* targetMonster, const std::string& weaponName, int repeatNum,
+                        float angle);
+    void SkillMake_20_2(HeroInfo* hero, engine::GameObject* targetMonster, const std::string& weaponName, int repeatNum,
+                        float angle);
+    // Hero 27's meteors: one on a monster drawn anew, and the hand-over to the next.
+    void SkillMake_27_1(HeroInfo* hero, engine::GameObject* targetMonster, const std::string& weaponName, int repeatNum);
+    engine::Routine SkillMake_27_Con(float time, HeroInfo* hero, engine::Weak<engine::GameObject> targetMonster,
+                                     std::string weaponName, int repeatNum);
 
     // Loads a skill object's weapon component with its damage and target.
     CharacterWeapon* WeaponDataSend(engine::GameObject* skillEffectObj, HeroInfo* hero,

@@ -5,6 +5,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/skills/HeroSkillGrades.h"
 #include "battle/combat/weapons/CharacterWeapon.h"
 #include "battle/combat/monsters/MonsterCatalogue.h"
 #include "battle/field/BattleNames.h"
@@ -198,13 +199,14 @@ void MonsterInfo::WeaponHit(GameObject* weaponObj) {
     GameScene* scene = Scene();
     if (!weapon || !scene) return;
     HeroInfo* hero = weapon->CharacterRoot.get();
+    // A single-hit shot touching several monsters in one step hits the first of them only.
+    const bool singleHit = weapon->NonTargetWeapon_NonPass;
+    if (singleHit && !weapon->TakeSingleHit()) return;
     scene->HeroSkillHit(weaponObj, hero, gameObject(), weapon->ATK, /*dot=*/true);
-    if (!weapon->NonTargetWeapon_NonPass || !weaponObj->activeInHierarchy()) return;
+    if (!singleHit || !weaponObj->activeInHierarchy()) return;
     // A single-hit shot stops at the first monster, except when hero 20's shot stuns it.
     if (hero && hero->HeroNumber == 20) {
-        static constexpr float kStunChance[5] = {30, 40, 60, 80, 100};
-        const int g = hero->HeroMergeGrade;
-        const float chance = g >= 1 && g <= 5 ? kStunChance[g - 1] : 0;
+        const float chance = hero_grades::Hero20StunChance.At(hero->HeroMergeGrade);
         if (chance >= world().random().range(0.0f, 100.0f)) {
             scene->MonsterStunAttack(1, gameObject(), this);
             return;

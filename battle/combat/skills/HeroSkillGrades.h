@@ -41,6 +41,14 @@ inline constexpr GradeTable Hero10HoldTime{{0.8f, 0.9f, 1.0f, 1.2f, 1.5f}, 0};
 inline constexpr GradeTable Hero11Strikes{{1, 2, 3, 4, 5}, 0};
 inline constexpr GradeTable Hero12KnockBack{{0.1f, 0.12f, 0.14f, 0.16f, 0.2f}, 0};
 inline constexpr GradeTable Hero12Count{{1, 1, 2, 2, 3}, 0};               // monsters hit, target included
+inline constexpr GradeTable Hero13Shots{{2, 2, 3, 3, 4}, 2};               // at most, each at another monster
+inline constexpr GradeTable Hero19Shots{{6, 10, 14, 20, 30}, 0};
+inline constexpr GradeTable Hero20Shots{{1, 3, 5, 7, 9}, 0};               // 2 x grade - 1
+inline constexpr GradeTable Hero20StunChance{{30, 40, 60, 80, 100}, 0};    // percent, per touched monster
+inline constexpr GradeTable Hero24CriticalBonus{{5, 10, 20, 30, 50}, 0};   // percentage points
+inline constexpr GradeTable Hero27Meteors{{1, 2, 2, 3, 4}, 0};
+inline constexpr GradeTable Hero29KnockBack{{0.1f, 0.12f, 0.14f, 0.16f, 0.2f}, 0};
+inline constexpr GradeTable Hero30CriticalStep{{10, 20, 30, 40, 50}, 0};   // points per hit on one target
 
 // ---- rules of the hit routine ------------------------------------------------------------------
 inline constexpr GradeTable Hero6BurnTime{{3, 4, 5, 6, 8}, 0, O::Keep};

@@ -21,6 +21,16 @@ void Face(engine::GameObject* obj, engine::Vector3 point) {
     if (obj && engine::Vector3::distance(obj->position(), point) > 0) obj->lookAt(point);
 }
 
+engine::Vector3 AtHeight(engine::Vector3 point, float y) { return {point.x, y, point.z}; }
+
+void TurnAboutVertical(engine::GameObject* obj, float degrees) {
+    if (obj) obj->setRotation(obj->rotation() * engine::Quaternion::angleAxis(degrees, engine::Vector3::up()));
+}
+
+void SetCollider(engine::GameObject* obj, bool on) {
+    if (auto* c = obj ? obj->getComponent<engine::Collider>() : nullptr) c->setEnabled(on);
+}
+
 std::vector<engine::Weak<engine::GameObject>> MonstersAround(engine::World& world, engine::Vector3 centre,
                                                              float radius, int monsterMask) {
     std::vector<engine::Weak<engine::GameObject>> out;

@@ -76,6 +76,7 @@ void CharacterWeapon::Load(HeroInfo* hero, GameObject* targetMonster, float dama
                            bool removeCheck) {
     ATK = damage;
     CharacterRoot = hero;
+    singleHitStep_ = -1;
     Follow(targetMonster);
     MonsterInfo* info = followedInfo_.get();
     TargetMonsterInfo = info;
@@ -87,6 +88,13 @@ void CharacterWeapon::Load(HeroInfo* hero, GameObject* targetMonster, float dama
         WeaponHpos = info->WeaponHpos;
     }
     if (targetMonster) SavePosition = targetMonster->position() + Vector3{0, WeaponHpos, 0};
+}
+
+bool CharacterWeapon::TakeSingleHit() {
+    const double step = world().time().fixedTime;
+    if (singleHitStep_ == step) return false;
+    singleHitStep_ = step;
+    return true;
 }
 
 GameObject* CharacterWeapon::LiveTarget() const {

@@ -61,6 +61,9 @@ public:
               bool removeCheck);
     // The object's current target while the life it was aimed at lasts, else nullptr.
     engine::GameObject* LiveTarget() const;
+    // A single-hit shot's claim on a touch: false when it has already hit in this physics step
+    // (it touched several monsters at once; the first one took it).
+    bool TakeSingleHit();
 
     engine::GameObject* RangeSkillMakeCode(const std::string& skillname, float skilldamage, bool collEnabled,
                                            float delayTime);
@@ -95,4 +98,5 @@ private:
     engine::Weak<MonsterInfo> followedInfo_;  // the record of the monster now followed
     bool targetLost_ = false;                 // the followed life ended: fly to the last point
     bool colliderCutStarted_ = false;         // heroes 14 and 17: the one cut-off is running
+    double singleHitStep_ = -1;               // the fixed step of the single-hit shot's hit
 };

@@ -19,10 +19,6 @@ public:
     void start() override {
         std::string error;
         if (!Singleton::instance) return;
-        // The battle tutorial is not built yet, and a fresh start would wait for it (the
-        // countdown, bench moves and the back key hold until it is done): until it exists the
-        // quick battle starts with it marked finished.
-        Singleton::instance->TutorialCount = 3;
         if (PrepareBattle(*Singleton::instance, {"normal", "1", "1"}, error)) world().loadScene("GameScene");
     }
 };

@@ -202,7 +202,6 @@ void GameScene::GroundTouchRelease(HeroInfo* heldHero, const GroundTouchHit& hit
 }
 
 bool GameScene::GroundDropOnHeroTile(HeroInfo* heldHero, int src, int r, int& finishTile) {
-    engine::World& w = world();
     const int heldIndex = GroundSelectHeroListNum;
     const bool charges = HeroMoveChargeLeft();
     finishTile = r;
@@ -217,7 +216,7 @@ bool GameScene::GroundDropOnHeroTile(HeroInfo* heldHero, int src, int r, int& fi
             } else if (OnBench(src, HeroWaitingGroundLNum) && r <= GroundAllNum_Use) {
                 if (S().TutorialCount == 1) {
                     ++TutorialStep1Count;
-                    if (GameObject* text = w.find("TutorialText"))
+                    if (GameObject* text = TutorialPage(4) ? TutorialPage(4)->findChild("TutorialText") : nullptr)
                         engine::LocalizedText::ensure(*text).setParameter("TAG", std::to_string(TutorialStep1Count) + "/3");
                     if (TutorialStep1Count >= 3) TutorialNext(4);
                 }
@@ -479,6 +478,11 @@ void GameScene::HeroSelectGroundImagePosition() {
 }
 
 void GameScene::HeroSelectGroundImageSetActiveFalse() {
+    // A touch that was used on the damage ranking (a drag, a cell) keeps the selection it made.
+    if (HeroDamageViewButtonCheck) {
+        HeroDamageViewButtonCheck = false;
+        return;
+    }
     engine::World& w = world();
     GameObject* detailRoot = DetailViewRoot ? DetailViewRoot : w.find("DetailViewRoot");
     if (GameObject* detail = detailRoot ? detailRoot->findChild("HeroDetailBack") : nullptr; detail && detail->activeSelf())

@@ -268,7 +268,7 @@ void GameScene::HeroBuyButtonTouch(int num, GameObject* card) {
 
     if (tutorialDraw) {
         ++TutorialHeroRandMakeCount;
-        if (GameObject* text = world().find("TutorialText"))
+        if (GameObject* text = TutorialPage(1) ? TutorialPage(1)->findChild("TutorialText") : nullptr)
             engine::LocalizedText::ensure(*text).setParameter("TAG", std::to_string(TutorialHeroRandMakeCount - 1) + "/3");
         if (TutorialHeroRandMakeCount > 3) TutorialNext(1);
     }

@@ -92,6 +92,7 @@ void GameScene::UIMake() {
     HeroBuyRoot = w.find("HeroBuyRoot");
     LevelStatRoot = w.find("LevelStatRoot");
     UpgradeRoot = w.find("UpgradeRoot");
+    ItemBagMake();
 
     // 8. The panels.
     HeroBuyMake();
@@ -145,7 +146,7 @@ void GameScene::RegameTouch() {
 }
 
 void GameScene::ChangeBottomUIContent() {
-    for (GameObject* root : {HeroBuyRoot, LevelStatRoot, UpgradeRoot})
+    for (GameObject* root : {HeroBuyRoot, LevelStatRoot, UpgradeRoot, ItemRoot})
         if (root && root->child(0)) root->child(0)->setActive(false);
 }
 

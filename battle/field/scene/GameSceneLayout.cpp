@@ -7,6 +7,7 @@
 #include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "battle/field/tower/TowerPanel.h"
+#include "battle/results/panels/PanelLayout.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
 #include "engine/localization/LocalizedText.h"
@@ -107,7 +108,6 @@ void BuildTopBar(GameObject* canvas) {
     ui::MakeImage(fixed, "GameSpeedSelectImage", {-100, -26}, {80, 8}, kAccent);
     fixed->setActive(false);
 
-    ui::MakeButton(canvas, "PauseButton", {-320, 500}, {70, 70}, kButton, "II");
     ui::MakeButton(canvas, "BackButton_Test", {320, 500}, {70, 70}, kButton, "<");
 }
 
@@ -133,29 +133,11 @@ void BuildBottom(GameObject* canvas) {
     ui::MakeText(legend, "ElementLegend", {0, 0}, {700, 50}, "", 22)->gameObject()->setActive(false);
 }
 
-void BuildPanels(GameObject* canvas2) {
-    // Pause panel: a full-screen blocker under the root, shown while the battle is paused.
-    GameObject* pauseRoot = ui::MakeFullRect(canvas2, "PauseRoot");
-    GameObject* pauseBack = ui::MakeImage(pauseRoot, "PauseBack", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.6f))->gameObject();
-    Localize(ui::MakeText(pauseBack, "PauseTitle", {0, 200}, {500, 80}, "PAUSE", 48)->gameObject(), "BattlePause");
-    LocalizeButton(ui::MakeButton(pauseBack, "PauseCloseButton", {0, 0}, {300, 90}, kButton, "Continue"), "BattleContinue");
-    pauseBack->setActive(false);
-
-    GameObject* detailRoot = ui::MakeFullRect(canvas2, "DetailViewRoot");
-    GameObject* detail = ui::MakeImage(detailRoot, "HeroDetailBack", {0, 0}, {620, 800}, kPanel)->gameObject();
-    ui::MakeButton(detail, "HeroDetailCloseButton", {260, 360}, {70, 70}, kButton, "X");
-    detail->setActive(false);
-    // Opens the detail panel for the selected hero; shown while a hero is selected.
-    engine::Button* info = ui::MakeButton(detailRoot, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info");
-    LocalizeButton(info, "BattleHeroInfo");
-    info->gameObject()->setActive(false);
-
-}
-
 }  // namespace
 
 void RegisterGameScene(engine::World& world) {
     RegisterBattleTemplates();
+    RegisterPanelTemplates();
     world.registerScene("GameScene", [](engine::World& w, engine::Scene&) {
         NameBattleLayers(w);
         BuildWorld(w);
@@ -165,7 +147,7 @@ void RegisterGameScene(engine::World& world) {
         GameScene::StageWaveWidgetsMake(canvas);
         BuildBottom(canvas);
         GameObject* canvas2 = ui::MakeCanvas(w, "Canvas2", 10);
-        BuildPanels(canvas2);
+        BuildBattlePanels(canvas, canvas2);
         BuildTowerObjects(canvas, canvas2);
         BuildCastleObjects(w, canvas, canvas2);
         NoticeRootMake(w);  // the notices every scene carries

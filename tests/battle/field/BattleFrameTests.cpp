@@ -42,7 +42,7 @@ TEST(BattleFrame, TheBackKeyFollowsItsRulesInOrder) {
     BattleFixture f;
     GameScene* g = f.enterNormal();
     GameObject* detail = f.find("DetailViewRoot/HeroDetailBack");
-    GameObject* pausePanel = f.find("PauseRoot/PauseBack");
+    GameObject* pausePanel = f.find("PauseRoot/PauseMenu");
     ASSERT_TRUE(detail && pausePanel);
 
     struct Case {

@@ -14,8 +14,8 @@ const std::string kTeam =
 
 TEST(HeroDriver, BoughtHeroesAreDraggedOntoTheFieldAndAttackTheFirstMonster) {
     EXPECT_EQ(testing_support::runGameScript(kTeam +
-                                             "battle normal 1 1\n"
                                              "set TutorialCountKey 3\n"
+                                             "battle normal 1 1\n"
                                              "tap RandomHeroBuyButton\n"
                                              "tap HeroSelectBack/#0\n"
                                              "expect GoldPointNumberText text == 320\n"

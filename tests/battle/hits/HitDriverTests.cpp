@@ -11,8 +11,8 @@ namespace {
 const std::string kStart =
     "scene LoginScene\n"
     "set HeroSelectNumber [[0,1,2,4,5,1,2,4,5],[0,1,2,4,5,1,2,4,5],[0,1,2,4,5,1,2,4,5]]\n"
-    "battle normal 1 1\n"
-    "set TutorialCountKey 3\n";
+    "set TutorialCountKey 3\n"
+    "battle normal 1 1\n";
 
 // Buys a random hero (it lands on the first bench tile) and drags it onto field tile `tile`.
 std::string BuyAndPlace(int tile) {

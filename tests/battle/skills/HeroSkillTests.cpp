@@ -12,42 +12,6 @@
 using engine::GameObject;
 using engine::Vector3;
 
-namespace {
-
-struct CastBattle : SkillBattle {
-    HeroInfo* hero = nullptr;
-    HeroPattern* pat = nullptr;
-    Vector3 home{0, 0, 2};
-
-    // A battle of hero `number`s and one of them on the field at `home`.
-    CastBattle(int number, int grade) {
-        open({number});
-        hero = fieldHero(number, grade, home);
-        pat = pattern(hero);
-    }
-    // The skill event of the skill clip on `target`, as the cycle fires it.
-    void cast(GameObject* target) {
-        hero->Mp = hero->MaxMp;
-        pat->TargetMonsterSave = target;
-        pat->Attack_Skill();
-    }
-    Vector3 at(float dx, float dz) const { return home + Vector3{dx, 0, dz}; }
-};
-
-// Health each monster lost since `before`.
-std::vector<float> Lost(const std::vector<GameObject*>& ms, const std::vector<float>& before) {
-    std::vector<float> out;
-    for (size_t i = 0; i < ms.size(); ++i) out.push_back(before[i] - SkillBattle::info(ms[i])->Hp);
-    return out;
-}
-
-std::vector<float> Hps(const std::vector<GameObject*>& ms) {
-    std::vector<float> out;
-    for (GameObject* m : ms) out.push_back(SkillBattle::info(m)->Hp);
-    return out;
-}
-
-}  // namespace
 
 TEST(HeroSkills, Hero1StrikeLandsOneFrameAfterTheEvent) {
     CastBattle b(1, 1);

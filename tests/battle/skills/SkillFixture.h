@@ -63,4 +63,52 @@ struct SkillBattle : HeroBattle {
         return !obj->activeSelf() && e && e->Holds(obj);
     }
     double now() { return w->time().time; }
+    // The objects of pool key `name` in use now (taken from the pool, not yet given back).
+    std::vector<engine::GameObject*> inUse(const std::string& name) {
+        std::vector<engine::GameObject*> out;
+        engine::GameObject* parking = w->find("EffectPool");
+        for (size_t i = 0; parking && i < parking->childCount(); ++i) {
+            engine::GameObject* c = parking->child(i);
+            if (c->name() == name && c->activeSelf()) out.push_back(c);
+        }
+        return out;
+    }
 };
+
+// A battle of hero `number`s and one of them on the field at `home`, casting by hand.
+struct CastBattle : SkillBattle {
+    HeroInfo* hero = nullptr;
+    HeroPattern* pat = nullptr;
+    engine::Vector3 home{0, 0, 2};
+
+    CastBattle(int number, int grade) {
+        open({number});
+        hero = fieldHero(number, grade, home);
+        pat = pattern(hero);
+    }
+    // The skill event of the skill clip on `target`, as the cycle fires it.
+    void cast(engine::GameObject* target) {
+        hero->Mp = hero->MaxMp;
+        pat->TargetMonsterSave = target;
+        pat->Attack_Skill();
+    }
+    // The hit event of the basic-attack clip on `target`.
+    void attack(engine::GameObject* target) {
+        pat->TargetMonsterSave = target;
+        pat->Attack_Base();
+    }
+    engine::Vector3 at(float dx, float dz) const { return home + engine::Vector3{dx, 0, dz}; }
+};
+
+// Health each monster lost since `before`.
+inline std::vector<float> Lost(const std::vector<engine::GameObject*>& ms, const std::vector<float>& before) {
+    std::vector<float> out;
+    for (size_t i = 0; i < ms.size(); ++i) out.push_back(before[i] - SkillBattle::info(ms[i])->Hp);
+    return out;
+}
+
+inline std::vector<float> Hps(const std::vector<engine::GameObject*>& ms) {
+    std::vector<float> out;
+    for (engine::GameObject* m : ms) out.push_back(SkillBattle::info(m)->Hp);
+    return out;
+}
