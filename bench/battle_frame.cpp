@@ -19,12 +19,14 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/weapons/CharacterWeapon.h"
+#include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "core/singleton/StageKind.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 
 namespace {
@@ -41,6 +43,7 @@ struct Battle {
         std::filesystem::create_directories(dir);
         world = std::make_unique<engine::World>(engine::WorldConfig{dir.string()});
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         RegisterCoreScenes(*world);
         RegisterGameScene(*world);
         world->loadScene("LoginScene");
@@ -110,7 +113,7 @@ struct PeakLoad {
         g->CastleMaxHp = g->CastleHp = 1e6f;
         pool = ObjectPool::Instance(*b.world);
         pool->Register(kShot, "1Character/WeaponEffect/Character7_Weapon");
-        parking = b.world->find("EffectPool");
+        parking = b.world->find(battle_names::EffectPool);
     }
 
     void spawn() {

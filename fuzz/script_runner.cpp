@@ -12,6 +12,7 @@
 #include "engine/driver/ScriptRunner.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 
 namespace {
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         engine::Log::setLevel(engine::LogLevel::Off);
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         return true;
     }();
     (void)ready;

@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Setup {
         engine::Log::setLevel(engine::LogLevel::Off);
         engine::Resources::setDataRoot(root.string());
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         engine::registerAudioComponents();
         engine::registerAnimatorComponent();
         world = std::make_unique<engine::World>(engine::WorldConfig{(root / "user").string()});

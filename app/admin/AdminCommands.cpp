@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/AppName.h"
 #include "engine/device/Device.h"
 
 #include "platform/server/Service.h"
@@ -57,7 +58,7 @@ int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     }
     // The game keeps its server's database in its user folder; the tool finds the same file.
     if (db.empty()) {
-        std::filesystem::path dir = userDir.empty() ? engine::defaultUserDir() : userDir;
+        std::filesystem::path dir = userDir.empty() ? engine::defaultUserDir(kGameAppName) : userDir;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         db = (dir / "game-server.db").string();

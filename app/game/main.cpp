@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AppName.h"
 #include "DemoScene.h"
 #include "battle/field/GameScene.h"
 #include "battle/field/driver/BattleCommands.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "frontend/GameWindow.h"
 #include "frontend/Offscreen.h"
@@ -71,9 +73,11 @@ int main(int argc, char** argv) {
     if (headless == script.empty()) return usage();
 
     engine::registerWidgetComponents();
+
+    engine::registerLocalizationComponents();
     engine::registerAnimatorComponent();
     engine::registerAudioComponents();
-    engine::World world(engine::WorldConfig{userDir});
+    engine::World world(engine::WorldConfig{userDir, kGameAppName});
     demo::registerDemoScene(world);
     RegisterCoreScenes(world);
     RegisterGameScene(world);

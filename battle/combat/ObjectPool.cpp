@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
 
 using engine::GameObject;
@@ -95,14 +96,17 @@ PooledObject* ObjectPool::GetPoolItem(const std::string& itemName) {
 }
 
 GameObject* ObjectPool::PopFromPool(const std::string& itemName, GameObject* parent) {
+    // A key this battle did not register is refused (logged): a monster whose template belongs
+    // to other stages is simply not made.
     PooledObject* entry = GetPoolItem(itemName);
     if (!entry) return nullptr;
     return entry->PopFromPool(world(), parent);
 }
 
 bool ObjectPool::PushToPool(const std::string& itemName, GameObject* item, GameObject* parent) {
+    // Everything given back was taken out under its own name, so its key is registered.
     PooledObject* entry = GetPoolItem(itemName);
-    if (!entry || !item) return false;
+    if (!GAME_CHECK(entry != nullptr) || !item) return false;
     entry->PushToPool(item, parent ? parent : gameObject());
     return true;
 }

@@ -66,10 +66,10 @@ void Device::openURL(const std::string& url) {
     if (urlOpener) urlOpener(url);
 }
 
-std::string defaultUserDir() {
+std::string defaultUserDir(const std::string& appName) {
     if (const char* env = std::getenv("GAME_USER_DIR"); env && *env) return env;
     const char* home = std::getenv("HOME");
-    fs::path p = fs::path(home && *home ? home : ".") / ".local" / "share" / "castle-heroes";
+    fs::path p = fs::path(home && *home ? home : ".") / ".local" / "share" / appName;
     return p.string();
 }
 

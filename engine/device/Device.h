@@ -58,8 +58,8 @@ private:
     std::vector<std::string> openedURLs_;
 };
 
-// The folder for files the game keeps between runs: $GAME_USER_DIR when set, otherwise
-// ~/.local/share/castle-heroes (created on demand).
-std::string defaultUserDir();
+// The folder for files the app keeps between runs: $GAME_USER_DIR when set, otherwise
+// ~/.local/share/<appName> (created on demand); the app names itself in WorldConfig.
+std::string defaultUserDir(const std::string& appName);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/localization/Localization.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -45,6 +46,15 @@ void LocalizedText::apply() {
 void LocalizedText::describe(nlohmann::json& out) const {
     out["term"] = term_;
     out["params"] = params_;
+}
+
+void registerLocalizationComponents() {
+    Resources::registerComponent("LocalizedText", [](GameObject& o, const nlohmann::json& j) -> Component* {
+        auto& l = LocalizedText::ensure(o);
+        auto term = j.find("term");
+        l.setTerm(term != j.end() && term->is_string() ? term->get<std::string>() : std::string());
+        return &l;
+    });
 }
 
 }  // namespace engine

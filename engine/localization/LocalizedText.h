@@ -3,7 +3,7 @@
 //
 //   auto& label = LocalizedText::ensure(*tutorialText);
 //   label.setTerm("TutorialText1");
-//   label.setParameter("TAG", "0/3");        // the Text reads e.g. "Buy heroes 0/3" right away
+//   label.setParameter("TAG", "0/3");        // the Text reads e.g. "Step 0/3" right away
 //
 // Every change is applied at once, so the Text's string can be read back in the same call; a
 // change of language re-applies the term and its parameters (text written into the Text by hand
@@ -43,5 +43,9 @@ private:
     std::string term_;
     std::map<std::string, std::string> params_;
 };
+
+// Registers {"type":"LocalizedText","term":"..."} for JSON templates (Resources.h); call it once at
+// start-up with registerWidgetComponents.
+void registerLocalizationComponents();
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The world's 32 physics layers: a name for each (layer 0 is "Default", the game names the rest,
-// e.g. "GroundTouch", "Character", "Monster") and the switches that say which two layers produce
+// e.g. "Ground", "Player", "Enemy") and the switches that say which two layers produce
 // trigger events with each other. Every pair of layers collides until switched off.
 //
 // An object's layer is a plain number on the object; numbers outside 0..31 are in no mask and

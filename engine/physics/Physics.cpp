@@ -149,8 +149,8 @@ void Physics::gather() {
     entries_.clear();
     for (Collider* c : colliders_) {
         if (!c->participating()) continue;
-        // A layer switched off against every layer can form no pair (the battle's tiles only take
-        // ray casts); leaving it out keeps the sweep small. It drops out like a switched-off one.
+        // A layer switched off against every layer can form no pair (ground that only takes ray
+        // casts, say); leaving it out keeps the sweep small. It drops out like a switched-off one.
         if (layers_.collisionMask(c->gameObject()->layer()) == 0) continue;
         c->entryIndex_ = static_cast<uint32_t>(entries_.size());
         c->entryPass_ = passNumber_;
@@ -160,7 +160,7 @@ void Physics::gather() {
 
 // Broad phase: the colliders' boxes are cut into strips across the second widest axis and each
 // strip is swept along the widest one, so only boxes that are near in both directions meet; the
-// battle field is flat, so height needs no third cut. Strips are as wide as two boxes on average
+// scenes we run are spread over a plane, so height needs no third cut. Strips are as wide as two boxes on average
 // and counted from 0 in world units, so an object parked far away makes no strip wider. Pairs
 // whose boxes overlap get the exact shape test.
 //

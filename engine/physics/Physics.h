@@ -5,7 +5,7 @@
 // Queries read the colliders' current transforms, so a query right after a move sees the move.
 // A collider is seen when it takes part (enabled, its object active in the hierarchy), its
 // object's layer is in the mask and, unless the filter says otherwise, triggers are included
-// (the battle's monsters carry trigger colliders and are found by queries).
+// (objects found by queries often carry trigger colliders).
 //
 // Result order: ascending distance from the query centre (ray origin) to the collider's world
 // centre (hit point), ties by the collider's creation order. The order is the same on every run.
@@ -46,7 +46,7 @@ struct QueryFilter {
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    GameObject* object = nullptr;  // the collider's object; its siblingIndex() names a tile
+    GameObject* object = nullptr;  // the collider's object
     Vector3 point;
     Vector3 normal;
     float distance = 0;

@@ -15,7 +15,7 @@ namespace {
 uint64_t nextCameraSequence = 1;
 
 // The cameras on active objects, by creation order, so the main-camera lookup does not walk the
-// scene every time a health bar follows its monster.
+// scene every time a widget follows an object on screen.
 struct CameraRegistry {
     explicit CameraRegistry(World&) {}
     std::vector<std::pair<uint64_t, Camera*>> cameras;

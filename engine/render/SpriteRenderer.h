@@ -1,5 +1,5 @@
 #pragma once
-// A sprite drawn in the world (the field's tiles, the background): sprite by resource path,
+// A sprite drawn in the world (ground, backgrounds): sprite by resource path,
 // a tint colour and a sorting order (higher draws later).
 
 #include <memory>

@@ -7,9 +7,9 @@
 namespace engine {
 
 World::World(WorldConfig config)
-    : device_(config.userDir.empty() ? defaultUserDir() : config.userDir),
+    : device_(config.userDir.empty() ? defaultUserDir(config.appName) : config.userDir),
       preferences_(device_.userDir() + "/preferences.json"),
-      routines_(*this),
+      routines_(time_),
       namedCalls_(*this),
       clock_(std::make_unique<FixedClock>()),
       active_(std::make_unique<Scene>(*this, "Untitled")),

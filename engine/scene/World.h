@@ -23,14 +23,15 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/NamedCalls.h"
+#include "engine/scene/NamedCalls.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 struct WorldConfig {
-    std::string userDir;  // empty: defaultUserDir()
+    std::string userDir;            // empty: defaultUserDir(appName)
+    std::string appName = "game";  // names the default user folder; the app sets its own
 };
 
 // Progress of a scene loaded in the background. Progress runs 0..0.9 and holds at 0.9 until

@@ -4,8 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -65,12 +64,12 @@ RoutineRunner::~RoutineRunner() {
     for (auto& e : entries_) destroyEntry(*e);
 }
 
-RoutineHandle RoutineRunner::start(Behaviour* owner, Routine routine) {
+RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     if (!routine.valid()) return {};
     owners_.insert(owner);
     auto entry = std::make_unique<detail::RoutineEntry>();
     entry->id = nextId_++;
-    entry->owner = owner;
+    entry->owner = const_cast<Object*>(owner);
     entry->ownerRaw = owner;
     entry->root = routine.release();
     entry->leaf = entry->root;
@@ -104,7 +103,7 @@ void RoutineRunner::resume(detail::RoutineEntry& e) {
         return;
     }
     // Waits record a duration; anchor it to the clock it runs on.
-    const Time& t = world_.time();
+    const Time& t = time_;
     if (e.wait == detail::WaitKind::GameSeconds) e.until += t.time;
     if (e.wait == detail::WaitKind::RealSeconds) e.until += t.unscaledTime;
     if (e.wait == detail::WaitKind::NextFrame) e.readyFrame = t.frameCount + 1;
@@ -128,7 +127,7 @@ void RoutineRunner::stop(RoutineHandle handle) {
     }
 }
 
-void RoutineRunner::stopOwner(const Behaviour* owner) {
+void RoutineRunner::stopOwner(const Object* owner) {
     if (owners_.erase(owner) == 0) return;
     for (auto& e : entries_) {
         if (e->ownerRaw == owner && !e->done) {
@@ -151,7 +150,7 @@ size_t RoutineRunner::count() const {
 }
 
 void RoutineRunner::step() {
-    const Time& t = world_.time();
+    const Time& t = time_;
     // Waits are mostly given in single precision: 0.2f widened lies 3e-9 above 0.2, and a wait of
     // 0.2 s must still end on the frame whose clock reads 0.2. A microsecond covers that.
     constexpr double kSlack = 1e-6;

@@ -26,8 +26,7 @@
 
 namespace engine {
 
-class Behaviour;
-class World;
+struct Time;
 
 namespace detail {
 struct RoutineEntry;
@@ -91,7 +90,7 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
 
 struct RoutineEntry {
     uint64_t id = 0;
-    Weak<Behaviour> owner;
+    Weak<Object> owner;                // the behaviour it belongs to
     const Object* ownerRaw = nullptr;  // identity for stop-by-owner while the owner dies
     Routine::Handle root;
     std::coroutine_handle<> leaf;      // the innermost routine that is waiting
@@ -142,15 +141,16 @@ inline Until until(std::function<bool()> p) { return {std::move(p)}; }
 
 }  // namespace wait
 
-// Runs every routine of one world.
+// Runs every routine of one world, on that world's clocks. The owner is the behaviour a routine
+// belongs to; the scene layer stops an owner's routines when the owner leaves the frame.
 class RoutineRunner {
 public:
-    explicit RoutineRunner(World& world) : world_(world) {}
+    explicit RoutineRunner(const Time& time) : time_(time) {}
     ~RoutineRunner();
 
-    RoutineHandle start(Behaviour* owner, Routine routine);
+    RoutineHandle start(const Object* owner, Routine routine);
     void stop(RoutineHandle handle);
-    void stopOwner(const Behaviour* owner);
+    void stopOwner(const Object* owner);
     bool isRunning(RoutineHandle handle) const;
     // Resumes the routines whose wait is over. Routines started during the pass wait for the next.
     void step();
@@ -161,11 +161,11 @@ private:
     void destroyEntry(detail::RoutineEntry& e);
     void compact();
 
-    World& world_;
+    const Time& time_;
     std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
     // Owners that started a routine since they were last stopped: most objects that go back to a
     // pool own none, and their stop needs no walk over every routine. Only ever looked up.
-    std::unordered_set<const Behaviour*> owners_;
+    std::unordered_set<const Object*> owners_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
 };

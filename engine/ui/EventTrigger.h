@@ -1,6 +1,6 @@
 #pragma once
 // Pointer handlers bound in code on any widget object:
-//   trigger->pointerUp.add([this](const PointerEvent&) { heroCardRelease(); });
+//   trigger->pointerUp.add([this](const PointerEvent&) { cardReleased(); });
 // A trigger takes every pointer event that reaches its object, whether a handler is bound or not.
 
 #include "engine/input/Input.h"

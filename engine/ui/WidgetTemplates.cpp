@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -129,11 +128,6 @@ void registerWidgetComponents() {
         t->alignment = anchor(j, t->alignment);
         t->richText = flag(j, "richText", true);
         return t;
-    });
-    Resources::registerComponent("LocalizedText", [](GameObject& o, const json& j) -> Component* {
-        auto& l = LocalizedText::ensure(o);
-        l.setTerm(str(j, "term"));
-        return &l;
     });
     Resources::registerComponent("Button", [](GameObject& o, const json& j) -> Component* {
         auto* b = o.addComponent<Button>();

@@ -9,7 +9,6 @@
 //   {"type":"Image","sprite":"path","color":"#RRGGBB[AA]","fill":1,"raycastTarget":true}
 //   {"type":"Text","text":"...","color":"#RRGGBB[AA]","fontSize":24,"alignment":"MiddleCenter",
 //    "richText":true,"raycastTarget":false}
-//   {"type":"LocalizedText","term":"MaxLevel"}
 //   {"type":"Button","interactable":true}   {"type":"Toggle","isOn":false}
 //   {"type":"Slider","min":0,"max":1,"value":0,"wholeNumbers":false}   {"type":"Scrollbar","value":1}
 //   {"type":"ScrollRect","vertical":true,"content":"Viewport/Content"}   (path below the object)
@@ -20,6 +19,8 @@
 
 namespace engine {
 
+// The localised label, {"type":"LocalizedText","term":"MaxLevel"}, is registered by
+// registerLocalizationComponents (engine/localization/LocalizedText.h), which sits above the widgets.
 void registerWidgetComponents();
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The controller of the lobby "MainScene". It grows with the lobby's features; each keeps its
-// fields in a section here and its code in a file of its own:
+// fields in a section here and its code in a file of its own. Like GameScene.h, the title line of
+// a section names, in its last parentheses, the folder that holds its code
+// (tools/checks/check_controller_sections.py holds to it):
 //   MainSceneStart.cpp       scene start, GameStart and the per-frame step
 //   MainSceneBackButton.cpp  the back key
 //   MainSceneServerSave.cpp  the partial write of the player's row (ServerDataSave)
@@ -21,7 +23,7 @@ class World;
 
 class MainScene : public engine::Behaviour {
 public:
-    // ---- frame ----------------------------------------------------------------------------------
+    // ---- frame (lobby/shell) ------------------------------------------------------------------
     bool isPaused = false;
     engine::Weak<engine::GameObject> Canvas_Loading;
     engine::Weak<engine::GameObject> RewardRoot;
@@ -32,7 +34,7 @@ public:
     void GameStart();
     void BackButtonTouch();
 
-    // ---- shared services --------------------------------------------------------------------------
+    // ---- shared services (lobby/shell) --------------------------------------------------------
     // Shows the loading overlay and sends `param` (column name -> value) as an update of the
     // player's "AllData" row. The reply hides the overlay; a failure adds 1 to PlayTimeNumber and
     // saves it (the local copy then wins the next sign-in); a success with logCheck sends a game
@@ -40,12 +42,12 @@ public:
     void ServerDataSave(const nlohmann::json& param, const std::string& logtype, bool logCheck);
     engine::GameObject* LoadingOverlay() const;
 
-    // ---- settings and account ---------------------------------------------------------------------
+    // ---- settings and account (lobby/shell) ---------------------------------------------------
     void SettingSaveButtonTouch();
     void SettingLogoutButtonTouch();
 
-    // ---- stage starts -----------------------------------------------------------------------------
-    // Clears the six stage-kind flags a stage start sets.
+    // ---- stage starts (lobby/shell) -----------------------------------------------------------
+    // Clears the six stage-kind flags a stage start sets (ClearStageKind).
     void StageCheckResetCode();
     void DamageCheckMapButtonTouch();
 };

@@ -2,23 +2,17 @@
 // fades to "GameScene"; the damage test needs no stamina and no selection.
 
 #include "core/Singleton.h"
+#include "core/singleton/StageKind.h"
 #include "lobby/shell/MainScene.h"
 
 void MainScene::StageCheckResetCode() {
     Singleton* s = Singleton::instance;
-    if (!s) return;
-    s->BasicStageCheck = false;
-    s->FightStageCheck = false;
-    s->RankingStageCheck = false;
-    s->WorldBossStageCheck = false;
-    s->DamageCheckStageCheck = false;
-    s->SpecialStageCheck = false;
+    if (s) ClearStageKind(*s);
 }
 
 void MainScene::DamageCheckMapButtonTouch() {
     Singleton* s = Singleton::instance;
     if (!s) return;
-    StageCheckResetCode();
-    s->DamageCheckStageCheck = true;
+    SelectStageKind(*s, StageKind::DamageCheck);
     s->SceneFadeMake("GameScene", true);
 }

@@ -17,6 +17,7 @@ struct CoreSceneFixture {
 
     CoreSceneFixture() {
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         RegisterCoreScenes(*w);
         w->loadScene("LoginScene");
         w.frames(1);

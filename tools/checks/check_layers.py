@@ -2,7 +2,7 @@
 """The layers point one way: a check over the `#include "..."` lines of the sources.
 
     engine/    may include engine/ only
-    platform/  may include platform/ only (it stands beside the engine, not on it)
+    platform/  may include engine/ and platform/
     frontend/  may include engine/ and frontend/
     core/      may include engine/, platform/ and core/ (never battle/ or lobby/)
     battle/, lobby/  may include engine/, platform/, core/, battle/ and lobby/ (never frontend/)
@@ -22,7 +22,7 @@ import tempfile
 TOP = ["engine", "platform", "frontend", "core", "battle", "lobby", "app", "tests", "bench"]
 ALLOWED = {
     "engine": {"engine"},
-    "platform": {"platform"},
+    "platform": {"engine", "platform"},
     "frontend": {"engine", "frontend"},
     "core": {"engine", "platform", "core"},
     "battle": {"engine", "platform", "core", "battle", "lobby"},
@@ -115,7 +115,7 @@ def self_test():
         ("the engine including the platform", {"engine/core/Bad.h": '#include "platform/save/Store.h"\n'},
          ["engine/ may include only engine/"]),
         ("the platform including the game", {"platform/save/Bad.cpp": '#include "core/Singleton.h"\n'},
-         ["platform/ may include only platform/"]),
+         ["platform/ may include only engine/, platform/"]),
         ("core including the battle", {"core/Bad.cpp": '#include "battle/field/GameScene.h"\n'},
          ["core/ may include only"]),
         ("the game including the front end", {"battle/field/Bad.cpp": '#include "frontend/Window.h"\n'},

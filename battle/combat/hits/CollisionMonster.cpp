@@ -16,6 +16,7 @@
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -189,8 +190,9 @@ bool GameScene::HitCriticalAndOptions(Hit& h) {
     } else {
         SoundSFX_Make(1, eSound_몬스터타격음, 0.15f, false, 1.6f);
     }
-    const HeroOptionValue* option = hero->HeroNumber >= 0 &&
-                                            static_cast<size_t>(hero->HeroNumber) < s.HeroOptionValueList.size()
+    // The manager holds an option row for every hero number.
+    const HeroOptionValue* option = GAME_CHECK(hero->HeroNumber >= 0 && static_cast<size_t>(hero->HeroNumber) <
+                                                                             s.HeroOptionValueList.size())
                                         ? &s.HeroOptionValueList[static_cast<size_t>(hero->HeroNumber)]
                                         : nullptr;
     if (info->BossTypeCheck && option && option->보스공격력 != 0) h.d *= 1 + option->보스공격력 * 0.01f;

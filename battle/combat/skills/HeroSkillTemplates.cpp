@@ -77,7 +77,8 @@ const SkillObjectSpec kObjects[] = {
     // quarter to the right of the target, so they reach out along their local x; the beam's
     // length is its x scale.
     {"SkillEffect_13", Kind::HomingShot, 0.18f, Color(1, 0.85f, 0.3f, 1), false},
-    {"SkillEffect_14", Kind::Strip, 1.0f, Color(0.9f, 0.3f, 0.3f, 0.6f), true, {1.2f, kTouchHeight, 0.9f}, {0.6f, 0, 0}},
+    {"SkillEffect_14", Kind::Strip, 1.0f, Color(0.9f, 0.3f, 0.3f, 0.6f), true, {1.2f, kTouchHeight, 0.9f},
+     {0.6f, 0, 0}},
     {"SkillEffect_15", Kind::TouchShot, 0.3f, Color(0.5f, 0.9f, 1, 1), false},
     {"SkillEffect_16", Kind::HomingShot, 0.22f, Color(1, 0.45f, 0.1f, 1), false},
     {"SkillEffect_17", Kind::Strip, 1.0f, Color(0.6f, 0.9f, 1, 0.8f), true, {1, kTouchHeight, 0.25f}, {0.5f, 0, 0}},

@@ -130,7 +130,8 @@ void HeroPattern::SkillMake_23(HeroInfo* hero, GameObject* targetMonster, const 
     hero_skills::Face(shot, hero_skills::AtHeight(targetMonster->position(), root->position().y + hero->WeaponHPos));
     shot->translate(shot->forward() * hero->WeaponTrans);
     hero_skills::SetCollider(shot, true);
-    if (CharacterWeapon* w = WeaponDataSend(shot, hero, targetMonster, hero->HeroATK, hero->WeaponMoveSpeed, true, true)) {
+    if (CharacterWeapon* w =
+            WeaponDataSend(shot, hero, targetMonster, hero->HeroATK, hero->WeaponMoveSpeed, true, true)) {
         w->WeaponPass = true;
         w->Hero23Skill_PassNum = 0;
     }

@@ -1,5 +1,6 @@
 #include "battle/field/driver/BattleCommands.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -83,6 +84,28 @@ bool PrepareBattle(Singleton& s, const std::vector<std::string>& a, std::string&
     return true;
 }
 
+bool SetActiveTeam(Singleton& s, const std::vector<std::string>& a, std::string& e) {
+    constexpr int kTeamSize = 8, kLastHero = 36;
+    const std::string usage = "usage: team H1 H2 H3 H4 H5 H6 H7 H8 (eight different hero ids, 1.." +
+                              std::to_string(kLastHero) + ")";
+    if (a.size() != kTeamSize) return e = usage, false;
+    std::vector<int> ids;
+    for (const std::string& word : a) {
+        auto n = engine::parseWholeNumber(word);
+        if (!n || *n < 1 || *n > kLastHero) return e = "'" + word + "' is not a hero id; " + usage, false;
+        if (std::find(ids.begin(), ids.end(), static_cast<int>(*n)) != ids.end())
+            return e = "hero " + word + " is named twice; " + usage, false;
+        ids.push_back(static_cast<int>(*n));
+    }
+    if (s.HeroEquipNum < 0 || static_cast<size_t>(s.HeroEquipNum) >= s.HeroSelectNumber.size() ||
+        s.HeroSelectNumber[static_cast<size_t>(s.HeroEquipNum)].size() <= kTeamSize)
+        return e = "the team in use (HeroEquipNum " + std::to_string(s.HeroEquipNum) + ") is not a team", false;
+    auto& row = s.HeroSelectNumber[static_cast<size_t>(s.HeroEquipNum)];
+    for (size_t i = 0; i < ids.size(); ++i) row[i + 1] = ids[i];
+    s.HeroClassUpgradeSettingCode();
+    return true;
+}
+
 void AddBattleDriverCommands(engine::ScriptRunner& runner) {
     runner.addCommand("battle", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
         if (a.empty()) return e = kUsage, false;
@@ -91,6 +114,14 @@ void AddBattleDriverCommands(engine::ScriptRunner& runner) {
         if (!PrepareBattle(*Singleton::instance, a, e)) return false;
         r.world().loadScene("GameScene");
         r.stepFrames(2);  // the load, then the battle's start
+        return true;
+    });
+    runner.addCommand("team", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
+        if (!EnsureGlobalManager(r, e)) return false;
+        if (!SetActiveTeam(*Singleton::instance, a, e)) return false;
+        // As the team screen does: the new team goes to the save file at once.
+        if (!Singleton::instance->SaveKey("HeroSelectNumber"))
+            return e = "the team was set but the save file was not written", false;
         return true;
     });
 }

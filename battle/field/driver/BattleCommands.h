@@ -1,7 +1,8 @@
 #pragma once
 // The driver's `battle KIND [TITLE STAGE | CHAPTER STAGE | BOSS_TYPE LEVEL | FLOOR]`: what the lobby does before a
 // battle (clear the six stage-kind flags, set one and its selections), then loads "GameScene".
-// KIND: normal, ranking, competition, worldboss, damagetest, tower.
+// KIND: normal, ranking, competition, worldboss, damagetest, tower. And `team H1 ... H8`, the
+// team the battle is fought with.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ void AddBattleDriverCommands(engine::ScriptRunner& runner);
 // The lobby's hand-over before a battle: clears the six stage-kind flags, sets the one of
 // args[0] and its selections. False, with the reason, on a bad kind or number.
 bool PrepareBattle(Singleton& s, const std::vector<std::string>& args, std::string& error);
+
+// The lobby's team screen as it leaves: the team in use (row HeroEquipNum of HeroSelectNumber)
+// holds the eight heroes in slot order, and the class upgrades follow it. False, with the reason,
+// unless args are eight different hero ids of 1..36; a refusal changes nothing.
+bool SetActiveTeam(Singleton& s, const std::vector<std::string>& args, std::string& error);
 
 // "QuickBattle": the first scene of the window until the lobby exists. It makes the global
 // manager, hands over stage 1-1 and goes to the battle.

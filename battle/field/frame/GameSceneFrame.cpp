@@ -11,6 +11,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "core/Singleton.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -69,7 +70,10 @@ GameScene* GameScene::Of(engine::World& world) {
 GameScene::~GameScene() = default;
 
 Singleton& GameScene::S() const {
-    // The battle is only ever entered from a run that has its manager.
+    // The battle is only ever entered from a run that has its manager (start() refuses to run
+    // without one), so a missing one is a fault of the code; a reference cannot be skipped, so
+    // the check is all a release build can do before it.
+    GAME_CHECK(Singleton::instance != nullptr);
     return *Singleton::instance;
 }
 

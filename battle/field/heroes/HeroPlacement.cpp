@@ -10,6 +10,7 @@
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/physics/Physics.h"
@@ -326,7 +327,10 @@ void GameScene::HeroMoveEffectAt(int tile) {
 }
 
 void GameScene::HeroMoveAction(int groundnumber, int herolistnumber, bool check) {
-    if (herolistnumber < 0 || herolistnumber >= static_cast<int>(HeroList.size())) return;
+    GAME_CHECK_OR_RETURN(herolistnumber >= 0 && herolistnumber < static_cast<int>(HeroList.size()));
+    auto tile = [this](int t) { return t >= 0 && t < static_cast<int>(GroundObject.size()) && GroundObject[t]; };
+    GAME_CHECK_OR_RETURN(tile(groundnumber));
+    GAME_CHECK_OR_RETURN(!check || tile(SelectGroundNumber));
     HeroInfo* hero = HeroList[herolistnumber];
     if (check) {
         GroundInfo* from = GroundObject[SelectGroundNumber];
@@ -343,8 +347,8 @@ void GameScene::HeroMoveAction(int groundnumber, int herolistnumber, bool check)
 }
 
 void GameScene::HeroGroundMoveCode(int held, int other, int r) {
-    if (held < 0 || other < 0 || held >= static_cast<int>(HeroList.size()) || other >= static_cast<int>(HeroList.size()))
-        return;
+    GAME_CHECK_OR_RETURN(held >= 0 && other >= 0 && held < static_cast<int>(HeroList.size()) &&
+                         other < static_cast<int>(HeroList.size()));
     const int s = SelectGroundNumber;
     HeroInfo* a = HeroList[held];
     HeroInfo* b = HeroList[other];

@@ -86,6 +86,11 @@ void BuildPause(GameObject* canvas, GameObject* canvas2) {
 
 void BuildDetail(GameObject* canvas2) {
     GameObject* root = ui::MakeFullRect(canvas2, "DetailViewRoot");
+    // Opens the detail panel for the selected hero; shown while a hero is selected, under the
+    // panel once that is open.
+    engine::Button* info = ui::MakeButton(root, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info");
+    Localize(info->gameObject()->findChild("Text"), "BattleHeroInfo");
+    info->gameObject()->setActive(false);
     GameObject* back = ui::MakeImage(root, "HeroDetailBack", {0, 60}, {660, 900}, kPanel)->gameObject();
     ui::MakeButton(back, "XButton", {290, 410}, {60, 60}, kButton, "X", 26);
 
@@ -149,11 +154,6 @@ void BuildDetail(GameObject* canvas2) {
         ui::MakeText(line, "NText", {110, 0}, {70, 56}, "", 22, engine::TextAnchor::MiddleRight, kAccent);
     }
     back->setActive(false);
-
-    // Opens the detail panel for the selected hero; shown while a hero is selected.
-    engine::Button* info = ui::MakeButton(root, "HeroDetailViewButton", {280, -180}, {120, 70}, kButton, "Info");
-    Localize(info->gameObject()->findChild("Text"), "BattleHeroInfo");
-    info->gameObject()->setActive(false);
 }
 
 // ---- damage ranking
@@ -299,7 +299,8 @@ void BuildBag(GameObject* canvas) {
     for (int s = 0; s < 8; ++s) {
         GameObject* slot = Deco(content, "ItemSlot" + std::to_string(s), {0, 0}, {76, 76}, kInner)->gameObject();
         slot->addComponent<ItemInfo>();
-        Deco(slot, "Imageback", {0, 0}, {70, 70}, Color::white());
+        // Dim while empty; an item's id colours it.
+        Deco(slot, "Imageback", {0, 0}, {70, 70}, Color::bytes(70, 78, 104));
         Deco(slot, "ItemImage", {0, 0}, {60, 60}, Color::white())->gameObject()->setActive(false);
     }
 }

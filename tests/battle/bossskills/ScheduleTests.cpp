@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "BossFixture.h"
+#include "battle/bossskills/BossFixture.h"
 #include "engine/anim/Animator.h"
 
 using engine::GameObject;

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "BossFixture.h"
+#include "battle/bossskills/BossFixture.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "engine/ui/Graphic.h"
 

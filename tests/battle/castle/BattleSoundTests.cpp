@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../field/BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "engine/audio/Mixer.h"
 
 namespace {

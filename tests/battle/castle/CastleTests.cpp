@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../field/BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "engine/audio/Mixer.h"

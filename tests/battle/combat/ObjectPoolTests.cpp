@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/combat/ObjectPool.h"
+#include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
 #include "support/TestWorld.h"
 
@@ -59,6 +60,7 @@ TEST_F(PoolFixture, ReturnedObjectsComeBackFirstInFirstOutWithTheirTransform) {
 }
 
 TEST_F(PoolFixture, UnknownKeysAreRefusedAndLeaveTheObjectAlone) {
+    engine::check::ScopedNonFatal unknownKeysOnPurpose;
     EXPECT_EQ(pool->PopFromPool("Nothing", park), nullptr);
     GameObject* loose = w->createObject("Loose");
     EXPECT_FALSE(pool->PushToPool("Nothing", loose, park));

@@ -12,3 +12,18 @@ TEST(BattleDriver, BattleNormalBuildsTheFieldOfMapOne) {
                                              "expect GoldPointNumberText text == 500\n"),
               0);
 }
+
+TEST(BattleDriver, TeamSetsTheTeamInUseAndRefusesAnythingButEightDifferentHeroes) {
+    // The team in use is row HeroEquipNum; slot 0 and the other rows stay as they were.
+    EXPECT_EQ(testing_support::runGameScript("set HeroEquipNum 1\n"
+                                             "team 36 1 20 21 22 23 24 25\n"
+                                             "expect-saved HeroSelectNumber == "
+                                             "[[0,1,2,3,4,5,6,7,8],[0,36,1,20,21,22,23,24,25],[0,1,2,3,4,5,6,7,8]]\n"
+                                             "battle normal 1 1\n"),
+              0);
+    for (const char* bad : {"team 1 2 3 4 5 6 7", "team 1 2 3 4 5 6 7 8 9", "team 1 2 3 4 5 6 7 7",
+                            "team 0 2 3 4 5 6 7 8", "team 1 2 3 4 5 6 7 37", "team 1 2 3 4 5 6 7 8abc", "team"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(testing_support::runGameScript(std::string(bad) + "\n", true), 1);
+    }
+}

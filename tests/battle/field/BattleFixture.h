@@ -9,6 +9,7 @@
 #include "core/singleton/StageKind.h"
 #include "core/scenes/GameScenes.h"
 #include "engine/ui/Graphic.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "support/TestWorld.h"
 
@@ -17,6 +18,7 @@ struct BattleFixture {
 
     BattleFixture() {
         engine::registerWidgetComponents();
+        engine::registerLocalizationComponents();
         RegisterCoreScenes(*w);
         RegisterGameScene(*w);
         w->loadScene("LoginScene");

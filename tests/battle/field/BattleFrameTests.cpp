@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 

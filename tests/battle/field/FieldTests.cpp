@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "battle/combat/ObjectPool.h"
 #include "engine/render/SpriteRenderer.h"
 

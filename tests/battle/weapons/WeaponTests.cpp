@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "../field/BattleFixture.h"
+#include "battle/field/BattleFixture.h"
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/effects/NonTargetWeaponRemove.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "support/TestWorld.h"
 
@@ -17,6 +18,7 @@ using testing_support::TestWorld;
 
 TEST(TemplateChecks, AWrongFieldRefusesTheTemplateNamingFileAndField) {
     registerWidgetComponents();
+    registerLocalizationComponents();
     registerAudioComponents();
     TestWorld w;
     std::string root = testing_support::makeTempDir("game-data");

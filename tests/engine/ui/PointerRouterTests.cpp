@@ -8,7 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScrollRect.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "engine/ui/UiFixture.h"
 
 using namespace engine;
 using ui_test::UiFixture;

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/FollowScreen.h"
 #include "engine/ui/PointerRouter.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "engine/ui/UiFixture.h"
 
 using namespace engine;
 using ui_test::UiFixture;

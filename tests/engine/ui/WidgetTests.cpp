@@ -11,9 +11,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "engine/resources/Resources.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "engine/ui/UiFixture.h"
 
 using namespace engine;
 using ui_test::UiFixture;
@@ -180,6 +181,7 @@ TEST(WidgetDriver, DumpShowsWidgetValuesAndTouchReachesTheTopmostButton) {
 
 TEST(WidgetTemplates, JsonTemplatesBuildWorkingWidgets) {
     registerWidgetComponents();
+    registerLocalizationComponents();
     UiFixture f;
     auto node = nlohmann::json::parse(R"({
       "name": "Popup", "position": [0, 100, 0],

@@ -1,4 +1,4 @@
-#include "engine/time/NamedCalls.h"
+#include "engine/scene/NamedCalls.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "ManagerFixture.h"
+#include "core/server/ManagerFixture.h"
 #include "core/driver/CoreCommands.h"
 #include "engine/driver/ScriptRunner.h"
 #include "platform/server/Clock.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../server/ManagerFixture.h"
+#include "core/server/ManagerFixture.h"
 #include "core/save/SavedFields.h"
 #include "engine/localization/Localization.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ManagerFixture.h"
+#include "core/server/ManagerFixture.h"
 #include "core/notices/NoticePopupCodeState.h"
 #include "platform/server/Sqlite.h"
 

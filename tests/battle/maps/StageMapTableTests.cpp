@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "battle/field/maps/StageMaps.h"
-#include "tests/battle/maps/MapRules.h"
+#include "battle/maps/MapRules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ManagerFixture.h"
+#include "core/server/ManagerFixture.h"
 #include "core/save/SavedFields.h"
 #include "core/server/AllDataRow.h"
 #include "platform/server/Rendering.h"

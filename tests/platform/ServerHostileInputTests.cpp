@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "ServerFixture.h"
+#include "platform/ServerFixture.h"
 #include "platform/server/Sqlite.h"
 
 namespace platform_test {

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "ServerFixture.h"
+#include "platform/ServerFixture.h"
 #include "platform/server/Rendering.h"
 
 namespace platform_test {

@@ -1,4 +1,4 @@
-#include "ServerFixture.h"
+#include "platform/ServerFixture.h"
 
 namespace platform_test {
 namespace {

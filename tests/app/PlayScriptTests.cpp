@@ -22,6 +22,7 @@
 #include "engine/driver/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/WidgetTemplates.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/Offscreen.h"
@@ -32,6 +33,7 @@ TEST(PlayScript, TheBattleScriptWalksTheTutorialAndRunsAWave) {
     if (!frontend::FontLibrary::shared().open(error)) GTEST_SKIP() << error;
     testing_support::TestWorld w;
     engine::registerWidgetComponents();
+    engine::registerLocalizationComponents();
     engine::registerAnimatorComponent();
     engine::registerAudioComponents();
     RegisterCoreScenes(*w);
