@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "BossFixture.h"
+#include "battle/bossskills/BossFixture.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "engine/anim/Animator.h"
