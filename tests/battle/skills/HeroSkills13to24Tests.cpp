@@ -229,3 +229,19 @@ TEST(HeroSkills13to24, Hero24BonusesAddUpAndExpireOnTheBuffedHeroesEvenWhenTheCa
         EXPECT_FLOAT_EQ(near->Hero24Skill_CriChanceV, 0);
     }
 }
+
+TEST(HeroSkills13to24, Hero22ZoneHitsAndSlowsWhatStandsUnderTheTargetAtTheCastOnce) {
+    CastBattle b(22, 1);
+    GameObject* target = b.monster(b.at(0.6f, 0));
+    GameObject* beside = b.monster(b.at(0.6f, 0.3f));
+    GameObject* away = b.monster(b.at(0.6f, 1.2f));
+    b.w.frames(1);
+    const auto before = Hps({target, beside, away});
+    b.cast(target);
+    b.w.frames(60);
+    EXPECT_EQ(Lost({target, beside, away}, before), (std::vector<float>{100, 100, 0}));
+    EXPECT_GT(SkillBattle::info(beside)->SlowTime, 0) << "hero 22's rule slows what the zone touches";
+    EXPECT_FLOAT_EQ(SkillBattle::info(away)->SlowTime, 0);
+    b.w.frames(125);
+    EXPECT_TRUE(b.parked(b.w->find("SkillEffect_22"))) << "returned after 3 s";
+}

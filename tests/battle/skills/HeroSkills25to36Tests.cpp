@@ -124,3 +124,14 @@ TEST(HeroSkills25to36, Hero31WaveAndHero15ShotHitEveryMonsterOnTheirWayOnce) {
         EXPECT_EQ(Lost({line[0], line[1], line[2], aside}, before), (std::vector<float>{100, 100, 100, 0}));
     }
 }
+
+TEST(HeroSkills25to36, Hero32ShotGrowsWithTheDistanceFromWhereTheHeroCast) {
+    CastBattle b(32, 1);  // x (1 + 3 per unit)
+    GameObject* m = b.monster(b.at(1, 0));
+    b.w.frames(1);
+    b.cast(m);
+    b.hero->gameObject()->setPosition(b.at(1, 0.5f));  // where it stands later does not count
+    GameObject* shot = b.inUse("SkillEffect_32").at(0);
+    for (int i = 0; i < 120 && shot->activeSelf(); ++i) b.w.frames(1);
+    EXPECT_NEAR(SkillBattle::info(m)->MaxHp - SkillBattle::info(m)->Hp, 400, 1e-2);
+}
