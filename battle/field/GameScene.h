@@ -299,7 +299,9 @@ public:
     void CastleMake();
     void CastleHpChange();
     void CastleHpPosSetting();
-    // `monster` is the attacker's model (child 0 of its root).
+    // `monster` is the attacker's model (child 0 of its root), or nullptr for a hit no living
+    // attacker stands behind (a shot whose boss has died): the hooks that act on the attacker
+    // then leave it out.
     void Collision_MonsterAttackDamage(int damage, engine::GameObject* monster);
 
     // ---- stages and waves: stage data and kinds, spawn plans, wave start (battle/field/stage, battle/field/waves)
@@ -349,11 +351,6 @@ public:
     engine::Routine WorldBossTimeResetSave(float time);
     static int StageDataRowIndex(int title, int stage);
     static void StageDataWaveParse(const std::string& text, StageData& wave);
-    // The tower's floors: their stage set-up and the spawner of a many-entrance wave.
-    void M_StageMake();
-    void M_StageMonsterSetting();
-    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
-                                          int holeCount);
     void StageRoundMake();
     void StageValueSetting();
     void StageEffectMake();
@@ -379,6 +376,31 @@ public:
 
 private:
     engine::Routine StageStartTime();
+
+public:
+    // ---- tower floors: set-up, spawn plans, the many-entrance spawner (battle/field/tower) -----
+    // A floor is 10 waves on the seven-entrance map; after waves 1 to 8 the player picks one of
+    // the tower's own artifacts (the pick itself is the artifact feature's).
+    void M_StageMake();
+    void M_StageMonsterSetting();
+    // Walks the wave's plan like the single-path spawner, each monster at the next entrance of
+    // the wave's cycle; `holeCount` is the position in that cycle and travels with the routine.
+    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
+                                          int holeCount);
+    // `count` distinct random integers of [min, max] in the order drawn (the artifact offers).
+    std::vector<int> GetRandomInt(int count, int min, int max);
+    // The boss of a floor's last wave.
+    static int TowerBossOfFloor(int floor);
+    // A floor's wave health, computed in single precision with powers of floats.
+    static float TowerWaveHealth(int floor, int wave);
+    engine::GameObject* MStageRoot = nullptr;
+    engine::GameObject* Artifact_HeroMove = nullptr;
+    int M_AllArtifactCount = 0;
+    std::string SelectedArtifactViewTemplate;  // one line of the list of chosen artifacts
+    engine::Color LevelEffectColor_White{1, 1, 1, 1};
+    engine::Color LevelEffectColor_Black{1, 1, 1, 0.5f};
+    // Pictures of the tower's artifacts by artifact id, sized to the artifact table's largest id.
+    std::vector<std::shared_ptr<const engine::Sprite>> ArtifactImageSprite;
 
 public:
     // ---- heroes: purchase, placement, badges (battle/field/heroes) ---------------------------
@@ -741,7 +763,6 @@ public:
         M_ArtifactRandID{};
     std::array<bool, 20> M_SelectArtifactCheck{};
     std::array<int, 5> ArtifactRandSelect{};
-    std::array<std::shared_ptr<const engine::Sprite>, 40> ArtifactImageSprite{};
     std::array<bool, 30> AddArtifactWaveSetting{};
     int allTitleNumber = 5;
     int TutorialHeroRandMakeCount = 1;
@@ -777,7 +798,11 @@ public:
                         bool criticalCheck, bool artifactCheck);
     void ArtifactApply_MonsterBomb(float damage, engine::GameObject* monster);
     bool ArtifactApply_Mp_NextWave();
+    // the tower's artifact pick: the offer, its three cells, the list of chosen artifacts
     void ArtifactSelectPopup();
+    void ArtifactSelectButtonTouch(int num);
+    void ArtifactSelectedViewButtonTouch();
+    void ArtifactSelectedCloseButtonTouch();
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

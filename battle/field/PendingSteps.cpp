@@ -46,3 +46,6 @@ void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, 
 void GameScene::ArtifactApply_MonsterBomb(float, engine::GameObject*) {}
 bool GameScene::ArtifactApply_Mp_NextWave() { return false; }
 void GameScene::ArtifactSelectPopup() {}
+void GameScene::ArtifactSelectButtonTouch(int) {}
+void GameScene::ArtifactSelectedViewButtonTouch() {}
+void GameScene::ArtifactSelectedCloseButtonTouch() {}

@@ -7,6 +7,7 @@
 #include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/tower/TowerPanel.h"
 #include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -97,6 +98,7 @@ void RegisterBattleTemplates() {
     RegisterHeroSkillTemplates();
     RegisterUpgradeTemplates();
     RegisterStageEndTemplates();
+    RegisterTowerTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {
