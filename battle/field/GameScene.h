@@ -299,10 +299,10 @@ public:
     void CastleMake();
     void CastleHpChange();
     void CastleHpPosSetting();
-    // `monster` is the attacker's model (child 0 of its root).
+    // `monster` is the attacker's model (child 0 of its root), or nullptr for a hit no living
+    // attacker stands behind (a shot whose boss has died): the hooks that act on the attacker
+    // then leave it out.
     void Collision_MonsterAttackDamage(int damage, engine::GameObject* monster);
-    // Ends the battle once (true = won); the result screen comes with its own feature.
-    void StageEndView(bool clearCheck);
 
     // ---- stages and waves: stage data and kinds, spawn plans, wave start (battle/field/stage, battle/field/waves)
     // One wave of a normal stage: its groups (spawn number, count) in table order, and into how
@@ -351,11 +351,6 @@ public:
     engine::Routine WorldBossTimeResetSave(float time);
     static int StageDataRowIndex(int title, int stage);
     static void StageDataWaveParse(const std::string& text, StageData& wave);
-    // The tower's floors: their stage set-up and the spawner of a many-entrance wave.
-    void M_StageMake();
-    void M_StageMonsterSetting();
-    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
-                                          int holeCount);
     void StageRoundMake();
     void StageValueSetting();
     void StageEffectMake();
@@ -381,6 +376,31 @@ public:
 
 private:
     engine::Routine StageStartTime();
+
+public:
+    // ---- tower floors: set-up, spawn plans, the many-entrance spawner (battle/field/tower) -----
+    // A floor is 10 waves on the seven-entrance map; after waves 1 to 8 the player picks one of
+    // the tower's own artifacts (the pick itself is the artifact feature's).
+    void M_StageMake();
+    void M_StageMonsterSetting();
+    // Walks the wave's plan like the single-path spawner, each monster at the next entrance of
+    // the wave's cycle; `holeCount` is the position in that cycle and travels with the routine.
+    engine::Routine Stage_MakeRound_Multi(std::vector<StageSpawnEntry> plan, int countNum, int monsterCountNum,
+                                          int holeCount);
+    // `count` distinct random integers of [min, max] in the order drawn (the artifact offers).
+    std::vector<int> GetRandomInt(int count, int min, int max);
+    // The boss of a floor's last wave.
+    static int TowerBossOfFloor(int floor);
+    // A floor's wave health, computed in single precision with powers of floats.
+    static float TowerWaveHealth(int floor, int wave);
+    engine::GameObject* MStageRoot = nullptr;
+    engine::GameObject* Artifact_HeroMove = nullptr;
+    int M_AllArtifactCount = 0;
+    std::string SelectedArtifactViewTemplate;  // one line of the list of chosen artifacts
+    engine::Color LevelEffectColor_White{1, 1, 1, 1};
+    engine::Color LevelEffectColor_Black{1, 1, 1, 0.5f};
+    // Pictures of the tower's artifacts by artifact id, sized to the artifact table's largest id.
+    std::vector<std::shared_ptr<const engine::Sprite>> ArtifactImageSprite;
 
 public:
     // ---- heroes: purchase, placement, badges (battle/field/heroes) ---------------------------
@@ -671,6 +691,55 @@ private:
     void HitDamageList(Hit& hit);
 
 public:
+    // ---- stage end: score, rewards, progress, result screen, bonus and replay limiter (battle/results/stageend)
+    int GoldReward_Clear = 0;
+    int GoldRewardAllNumber = 0;
+    int TokenRewardAllNumber = 0;
+    int TokenReward_Clear = 0;
+    float TokenReward_GoldPer = 0.19f;  // tokens per kill gold
+    long long AllScore = 0;
+    float FightStage_CoinReward = 0;    // honor coins of a competition stage, before rounding up
+    int FightStage_CoinReward_int = 0;  // the bonus's honor coins
+    int AdsRewardAddNum = 2;            // bonus factor
+    bool AdsRewardAvailable = false;    // the bonus can still be taken on this result screen
+    bool StageFirstClear = false;       // this win was the stage's first clear
+    engine::GameObject* StageEndRoot = nullptr;
+    engine::GameObject* Canvas_Loading = nullptr;
+    engine::GameObject* FadeImage = nullptr;
+    engine::GameObject* AdsPopRoot = nullptr;
+    engine::GameObject* AdsrewardCellContent = nullptr;
+    engine::GameObject* AdsRewardRoot = nullptr;
+    std::string RewardItemCell = "4UI/RewardItemCell";
+    std::string AdsitemCell = "4UI/GameAddRewardCell";
+
+    void StageEndMake();
+    // Ends the battle once: 1 won (the last wave cleared), 0 lost (the castle fell).
+    void StageEndView(int clearCheck);
+    engine::Routine StageEndViewDelay(float time, int clearCheck);
+    // The result step: score, quests, rewards, flags and progress, screens, log, full save.
+    void StageEndResult(int clearCheck);
+    void StageEndScoreMake();
+    void StageEndRewardMake(int clearCheck);
+    void StageEndOutcome(int clearCheck);
+    void StageEndLog();
+    // A cell under "RewardCellContent" for an amount above 0, granted at once.
+    void RewardCellMake(const std::string& itemCode, int amount, bool firstClear, bool grouped);
+    void StageEnd_HomeButtonTouch();
+    void StageEnd_NextStageButtonTouch();
+    void StageEnd_ReGameButtonTouch();
+    void StageToMainCheckMake();
+    void StageEndAdsRewardMake();
+    void adsrewardItemCellMake(int itemIndex, int amount);
+    void AdsItemPreViewMake(const std::string& itemCode, int amount);
+    void StageEnd_AdsButtonButtonTouch();
+    void AdsCloseButtonTouch();
+    void AdsViewButtonTouch();
+    void AdsRewardGet();
+    void Ads_RewardItemCellMake(const std::string& itemCode, int itemIndex, int amount);
+    void AdsRewardCloseButtonTouch();
+    void MacroCheckMake();
+    void MacroOKButtonButtonTouch();
+
     // ---- construction sizes of the later features' containers (fields only) -----------------
     std::array<int, 9> HeroSelectNumber{};
     std::array<int, 5> HeroBuySelectNumber{};
@@ -694,7 +763,6 @@ public:
         M_ArtifactRandID{};
     std::array<bool, 20> M_SelectArtifactCheck{};
     std::array<int, 5> ArtifactRandSelect{};
-    std::array<std::shared_ptr<const engine::Sprite>, 40> ArtifactImageSprite{};
     std::array<bool, 30> AddArtifactWaveSetting{};
     int allTitleNumber = 5;
     int TutorialHeroRandMakeCount = 1;
@@ -706,9 +774,12 @@ public:
     // moves it into its own folder's section and files.
     // start order and frame
     void ArtifactMake();
-    void StageEndMake();
-    // The lobby reopens the stage page after a normal or competition battle; the stage end owns it.
-    void StageToMainCheckMake();
+    // the stage end's artifact score effect and its server records
+    void ArtifactApply_ScoreAdd();
+    void RankingScoreMake();
+    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
+    void FightClearTimeRewardGet();
+    void StageClearTimeRewardGet();
     // artifacts, called by the heroes
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
     void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
@@ -727,7 +798,11 @@ public:
                         bool criticalCheck, bool artifactCheck);
     void ArtifactApply_MonsterBomb(float damage, engine::GameObject* monster);
     bool ArtifactApply_Mp_NextWave();
+    // the tower's artifact pick: the offer, its three cells, the list of chosen artifacts
     void ArtifactSelectPopup();
+    void ArtifactSelectButtonTouch(int num);
+    void ArtifactSelectedViewButtonTouch();
+    void ArtifactSelectedCloseButtonTouch();
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

@@ -13,9 +13,14 @@
 // ---- start order and frame
 
 void GameScene::ArtifactMake() {}
-void GameScene::StageEndMake() {}
-// A stand-in with the whole of its rule, until the stage end takes it over.
-void GameScene::StageToMainCheckMake() { S().StageToMainCheck = S().BasicStageCheck || S().FightStageCheck; }
+
+// ---- the stage end's artifact score effect and server records
+
+void GameScene::ArtifactApply_ScoreAdd() {}
+void GameScene::RankingScoreMake() {}
+void GameScene::WorldBossDamageAdd(engine::GameObject*) {}
+void GameScene::FightClearTimeRewardGet() {}
+void GameScene::StageClearTimeRewardGet() {}
 
 // ---- artifacts, called by the heroes
 
@@ -41,3 +46,6 @@ void GameScene::ArtifactApply1(HeroInfo*, int, engine::GameObject*, bool, bool, 
 void GameScene::ArtifactApply_MonsterBomb(float, engine::GameObject*) {}
 bool GameScene::ArtifactApply_Mp_NextWave() { return false; }
 void GameScene::ArtifactSelectPopup() {}
+void GameScene::ArtifactSelectButtonTouch(int) {}
+void GameScene::ArtifactSelectedViewButtonTouch() {}
+void GameScene::ArtifactSelectedCloseButtonTouch() {}

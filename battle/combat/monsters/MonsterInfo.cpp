@@ -127,7 +127,9 @@ void MonsterInfo::MonsterMakeInfo(int num, int wave) {
         BossSummonAttackAddNum = k->summonAttackAdd;
         // Stance effects of some bosses start hidden.
         if (GameObject* root = gameObject()) {
-            const char* hidden[] = {"MonsterSkillEffect10", "MonsterSkillEffect10_1", "MonsterSkillEffect_Unstoppable"};
+            // World boss 2's range warning too: a boss that died in its wind-up left it shown.
+            const char* hidden[] = {"MonsterSkillEffect10", "MonsterSkillEffect10_1", "MonsterSkillEffect_Unstoppable",
+                                    "RangeNotice"};
             for (const char* name : hidden)
                 if (GameObject* c = root->findChild(name)) c->setActive(false);
         }

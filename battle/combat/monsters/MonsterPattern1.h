@@ -104,8 +104,7 @@ public:
     int SummonLevel() const;
     void Devour();
 
-    // ---- skills of bosses 9 to 16 and the world bosses; empty until their feature lands
-    // (battle/combat/monsters/skills/BossSkillsPending.cpp) ----
+    // ---- skills of bosses 9 to 16 and the world bosses (battle/combat/monsters/skills/LateBossSkills.cpp) ----
     void SkillMake_Boss9(int num);
     void SkillMake_Boss10(int num);
     void SkillMake_Boss11(int num);
@@ -116,17 +115,32 @@ public:
     void Boss16_Skill();
     void SkillMake_WorldBoss1(int num);
     void SkillMake_WorldBoss2(int num);
-    // Animation events of those bosses' clips.
+    // The level of a world boss's summons, from the boss's level.
+    int WorldBoss_SummonLevelSetting() const;
+    // Animation events of those bosses' clips: a shot at the castle, aiming at a hero tile, the end
+    // of world boss 2's slowed wind-up.
     void Boss11_Skill();
     void WorldBoss_Skill();
     void Boss12Skill();
     void Attack_Skill_WordBoss2_Start();
+    // One more shot of boss 16 after `time`, leaving from `dir` along the shot's own axes.
+    void Boss16_Skill_EffectMake(engine::Vector3 dir, float time);
+    // Turns `obj` toward `target` (a castle aim) or a point (a tile aim) for `time` seconds.
+    engine::Routine SkillMake_WorldBoss1_SkillTargetView(float time, engine::GameObject* target,
+                                                         engine::GameObject* obj);
+    engine::Routine SkillMake_Boss12_SkillTargetView(float time, engine::Vector3 target, engine::GameObject* obj);
+    // Ends boss 13's full defence `time` seconds after it began.
+    engine::Routine SkillMake_Boss13_DefDelay(float time);
+    engine::Routine Boss16_Skill_Delay(float time, engine::Vector3 dir);
 
     engine::Animator* ModelAnimator() const;
     void SetAnimatorState(int value);
 
 private:
     bool BuiltOnce = false;
+    // A shot at the castle from `key`, `h` above the root, `f` ahead along its own facing.
+    engine::GameObject* CastleShot(const char* key, int damage, float h, float f);
+    void AimTurn(engine::GameObject* obj, engine::Vector3 target, float w);
     void ChargeAndJumpUpdate();
     void JumpStart();
 };

@@ -1,5 +1,5 @@
 // The castle at the end of the monster paths: its health, its display, the one way monsters hit
-// it, and the end of the battle when it falls.
+// it; when it falls the battle ends (battle/results/stageend).
 
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/BattleNames.h"
@@ -7,10 +7,8 @@
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
 #include "engine/core/Log.h"
-#include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
-#include "engine/tween/TweenRunner.h"
 #include "engine/ui/FollowScreen.h"
 #include "engine/ui/Graphic.h"
 
@@ -33,15 +31,6 @@ void GameScene::CastleMake() {
     Castle = w.find("Castle");
     GameOverCheck = false;
     bindMethod("CastleHpPosSetting", [this] { CastleHpPosSetting(); });
-    auto showResult = [this](const char* term) {
-        GameObject* root = world().find("StageEndRoot");
-        GameObject* panel = root ? root->findChild("StageEndPanel") : nullptr;
-        if (!panel) return;
-        panel->setActive(true);
-        if (GameObject* t = panel->findChild("StageEndResultText")) engine::LocalizedText::ensure(*t).setTerm(term);
-    };
-    bindMethod("StageEndViewDelay_Lost", [showResult] { showResult("BattleDefeat"); });
-    bindMethod("StageEndViewDelay_Clear", [showResult] { showResult("BattleVictory"); });
     invoke("CastleHpPosSetting", 0.1f);
 }
 
@@ -79,24 +68,4 @@ void GameScene::Collision_MonsterAttackDamage(int damage, GameObject* monster) {
     } else {
         ArtifactApply_Tower10_AddStat();
     }
-}
-
-void GameScene::StageEndView(bool clearCheck) {
-    if (StageEndCheck) return;
-    StageEndCheck = true;
-    engine::World& w = world();
-    if (GameObject* fade = w.find("FadeImage"))
-        if (auto* image = fade->getComponent<engine::Image>()) {
-            image->setAlpha(0);
-            auto& tweens = w.service<engine::TweenRunner>();
-            auto get = [image] { return image->color(); };
-            auto set = [image](engine::Color c) { image->setColor(c); };
-            tweens.sequence()
-                ->append(tweens.tweenAlpha(image, get, set, 0.8f, 0.4f))
-                .append(tweens.tweenAlpha(image, get, set, 0, 1));
-        }
-    // The result screen with its score and rewards comes with its own feature; until then the
-    // outcome is shown on its own.
-    invoke(clearCheck ? "StageEndViewDelay_Clear" : "StageEndViewDelay_Lost", 0.2f);
-    engine::logInfo("battle", clearCheck ? "스테이지 클리어" : "스테이지 실패");
 }

@@ -1,5 +1,6 @@
 #include "battle/field/castle/CastleScene.h"
 
+#include "battle/results/stageend/StageEndScene.h"
 #include "core/ui/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -28,8 +29,5 @@ void BuildCastleObjects(engine::World& w, GameObject* canvas, GameObject* canvas
     GameObject* fade = ui::MakeImage(canvas2, "FadeImage", {0, 0}, {720, 1280}, Color(0, 0, 0, 0))->gameObject();
     fade->getComponent<engine::Image>()->raycastTarget = false;
 
-    GameObject* endRoot = ui::MakeFullRect(canvas2, "StageEndRoot");
-    GameObject* panel = ui::MakeImage(endRoot, "StageEndPanel", {0, 0}, {600, 360}, Color::bytes(30, 34, 48, 240))->gameObject();
-    ui::MakeText(panel, "StageEndResultText", {0, 0}, {560, 120}, "", 56);
-    panel->setActive(false);
+    BuildStageEndObjects(w, canvas2);
 }

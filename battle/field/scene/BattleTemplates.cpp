@@ -1,4 +1,5 @@
 #include "battle/field/scene/BattleTemplates.h"
+#include "battle/results/stageend/StageEndScene.h"
 
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
@@ -6,6 +7,7 @@
 #include "battle/combat/skills/HeroSkillTemplates.h"
 #include "battle/field/GameScene.h"
 #include "battle/combat/weapons/WeaponTemplates.h"
+#include "battle/field/tower/TowerPanel.h"
 #include "battle/field/upgrades/UpgradeTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -95,6 +97,8 @@ void RegisterBattleTemplates() {
     RegisterWeaponTemplates();
     RegisterHeroSkillTemplates();
     RegisterUpgradeTemplates();
+    RegisterStageEndTemplates();
+    RegisterTowerTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {

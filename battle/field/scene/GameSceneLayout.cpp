@@ -6,6 +6,7 @@
 #include "battle/field/GameScene.h"
 #include "battle/field/castle/CastleScene.h"
 #include "battle/field/scene/BattleTemplates.h"
+#include "battle/field/tower/TowerPanel.h"
 #include "battle/results/panels/PanelLayout.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
@@ -147,6 +148,7 @@ void RegisterGameScene(engine::World& world) {
         BuildBottom(canvas);
         GameObject* canvas2 = ui::MakeCanvas(w, "Canvas2", 10);
         BuildBattlePanels(canvas, canvas2);
+        BuildTowerObjects(canvas, canvas2);
         BuildCastleObjects(w, canvas, canvas2);
         NoticeRootMake(w);  // the notices every scene carries
         // The controller goes last, so every object it looks up already exists.

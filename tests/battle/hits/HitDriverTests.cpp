@@ -35,7 +35,7 @@ TEST(HitDriver, MeleeHeroesBoughtAsTheGoldComesWinStageOneOne) {
     for (; next < std::size(tiles); ++next) script += "seconds 25\n" + BuyAndPlace(tiles[next]);
     script += "seconds 200\n"
               "expect StageEndRoot/StageEndPanel active == true\n"
-              "expect StageEndRoot/StageEndPanel/StageEndResultText text == CLEAR\n"
+              "expect StageEndRoot/StageEndPanel/GameClearBack active == true\n"
               "expect WaveNumberText text == \"WAVE 10/10\"\n";
     EXPECT_EQ(testing_support::runGameScript(script), 0);
 }
@@ -45,6 +45,6 @@ TEST(HitDriver, WithoutHeroesTheCastleFalls) {
                                "tap WaveStartButton\n"
                                "seconds 420\n"
                                "expect StageEndRoot/StageEndPanel active == true\n"
-                               "expect StageEndRoot/StageEndPanel/StageEndResultText text == DEFEAT\n";
+                               "expect StageEndRoot/StageEndPanel/GameOverBack active == true\n";
     EXPECT_EQ(testing_support::runGameScript(script), 0);
 }

@@ -278,7 +278,7 @@ TEST(WaveClear, TheLastKillOfTheLastWaveWinsTheStage) {
     EXPECT_FLOAT_EQ(b.hero->Mp, 0);  // the clear still resets mana after the last wave
     b.w.frames(20);
     EXPECT_TRUE(b.find("StageEndRoot/StageEndPanel")->activeSelf());
-    EXPECT_EQ(b.text("StageEndRoot/StageEndPanel/StageEndResultText"), "CLEAR");
+    EXPECT_TRUE(b.find("StageEndRoot/StageEndPanel/GameClearBack")->activeSelf());
     g->HeroList.clear();
 }
 
