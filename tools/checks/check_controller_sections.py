@@ -13,11 +13,11 @@ definition lives outside the folders of the section that declares it.
 
     tools/checks/check_controller_sections.py [--root DIR] [--self-test]
 """
-import argparse
 import os
 import re
 import sys
-import tempfile
+
+import checkkit
 
 # (header, class) of every scene controller; a header that does not exist yet is skipped.
 CONTROLLERS = [
@@ -163,14 +163,6 @@ public:
         "battle/field/PendingSteps.cpp": "void GameScene::Later() {}\n",
     }
 
-    def run(extra):
-        with tempfile.TemporaryDirectory() as root:
-            for rel, text in {**files, **extra}.items():
-                os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-                with open(os.path.join(root, rel), "w") as f:
-                    f.write(text)
-            return check(root)
-
     cases = [
         ("a sound layout passes", {}, []),
         ("a built step left in the pending section",
@@ -182,34 +174,8 @@ public:
         ("a definition never declared", {"battle/field/heroes/New.cpp": "int GameScene::Fresh() { return 1; }\n"},
          ['declares it in no section', 'in the section "heroes']),
     ]
-    failed = 0
-    for name, extra, expected in cases:
-        problems = run(extra)
-        text = "\n".join(problems)
-        ok = (not problems) if not expected else all(e in text for e in expected) and "Fix:" in text
-        print("%s: %s" % ("ok" if ok else "FAILED", name))
-        if not ok:
-            print(text or "  (no problem reported)")
-            failed += 1
-    return 1 if failed else 0
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    ap.add_argument("--self-test", action="store_true")
-    a = ap.parse_args()
-    if a.self_test:
-        return self_test()
-    problems = check(os.path.abspath(a.root))
-    for p in problems:
-        print(p)
-    if problems:
-        print("controller sections: %d problem(s)" % len(problems))
-        return 1
-    print("controller sections: every method is defined in the folder of its section")
-    return 0
+    return checkkit.run_self_test(check, files, cases)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checkkit.main(__doc__, check, self_test, "controller sections", "every method is defined in the folder of its section"))

@@ -13,11 +13,11 @@ another one's headers sits above it).
 
     tools/checks/check_layers.py [--root DIR] [--self-test]
 """
-import argparse
 import os
 import re
 import sys
-import tempfile
+
+import checkkit
 
 TOP = ["engine", "platform", "frontend", "core", "battle", "lobby", "app", "tests", "bench"]
 ALLOWED = {
@@ -123,39 +123,8 @@ def self_test():
         ("an engine folder cycle", {"engine/core/Back.cpp": '#include "engine/scene/World.h"\n'},
          ["engine folders include each other in a cycle: core -> scene"]),
     ]
-    failed = 0
-    for name, extra, expected in cases:
-        with tempfile.TemporaryDirectory() as root:
-            for rel, text in {**good, **extra}.items():
-                os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-                with open(os.path.join(root, rel), "w") as f:
-                    f.write(text)
-            problems = check(root)
-        text = "\n".join(problems)
-        ok = (not problems) if not expected else all(e in text for e in expected) and "Fix:" in text
-        print("%s: %s" % ("ok" if ok else "FAILED", name))
-        if not ok:
-            print(text or "  (no problem reported)")
-            failed += 1
-    return 1 if failed else 0
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    ap.add_argument("--self-test", action="store_true")
-    a = ap.parse_args()
-    if a.self_test:
-        return self_test()
-    problems = check(os.path.abspath(a.root))
-    for p in problems:
-        print(p)
-    if problems:
-        print("layers: %d problem(s)" % len(problems))
-        return 1
-    print("layers: every include points down")
-    return 0
+    return checkkit.run_self_test(check, good, cases)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checkkit.main(__doc__, check, self_test, "layers", "every include points down"))
