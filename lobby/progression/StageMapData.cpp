@@ -76,7 +76,7 @@ void TitlePage(GameObject* viewport, int t) {
         const Vector2 from = StagePos(10 * k);
         const Vector2 to{from.x > 0 ? from.x - 200 : from.x + 200, from.y};
         Line(groups, "BattleLine_" + std::to_string(k), from, to);
-        ui::MakeRect(battle, "Battle_" + std::to_string(k), to, {100, 100});
+        ui::MakeRect(battle, "Stage_Battle_" + std::to_string(k), to, {100, 100});
     }
     Hidden(ui::MakeImage(page, "StageArrow", {0, 0}, {44, 44}, Color::bytes(250, 220, 80), "5UI/Lobby/StageArrow")
                ->gameObject())

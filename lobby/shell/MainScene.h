@@ -209,6 +209,108 @@ public:
     void StageScrollBarValueSetting();
     engine::GameObject* StageScrollBar() const;
 
+    // ---- stamina pools and refills (lobby/progression/stamina) -------------------------------
+    // Lobby copies of the three server pools (a display: every spend reads the row again).
+    int StaminaSearch = 0;
+    int StaminaBattle = 0;
+    int StaminaWorldBoss = 0;
+    std::string StaminaSearchTime;
+    std::string StaminaBattleTime;
+    std::string StaminaWorldBossTime;
+    int SearchStaminaTimeMin = 0, SearchStaminaTimeSec = 0;
+    int BattleStaminaTimeMin = 0, BattleStaminaTimeSec = 0;
+    int WorldBossStaminaTimeMin = 0, WorldBossStaminaTimeSec = 0;
+    // The pool views' "StText" and "StTimeText"; found by their view's name when still unset.
+    engine::Text* SearchStaminaText = nullptr;
+    engine::Text* SearchStaminaTimeText = nullptr;
+    engine::Text* BattleStaminaText = nullptr;
+    engine::Text* BattleStaminaTimeText = nullptr;
+    engine::Text* WorldBossStaminaText = nullptr;
+    engine::Text* WorldBossStaminaTimeText = nullptr;
+    // The count after the last spend or refill, and the time a spend wrote.
+    int StaminaUserCalNum = 0;
+    std::string StaminaUserCalTime;
+    // The refill panel.
+    int StaminaPlusGoldPrice = 1000;
+    int StaminaType = 0;
+    engine::GameObject* StamiaPlusRoot = nullptr;
+    engine::GameObject* StaminaGoldButton = nullptr;
+    engine::GameObject* StaminaFreeButton = nullptr;
+
+    // Re-syncs pool typeNum (0 exploration, 1 competition, 2 world boss) from the server clock:
+    // the whole hours since its time become points, the countdown restarts, and the row is
+    // written only if nobody changed the pool since it was read (else it re-syncs again).
+    void StaminaTimerCal(int typeNum);
+    // Spends one point of pool typeNum on the server, then goes on with the guarded action.
+    void StaminaUserCal(int typeNum);
+    void StaminaTimer();
+    void BattleStaminaTimer();
+    void WorldBossStaminaTimer();
+    // The pool's views: count text, countdown text, the action button's state.
+    void StaminaCountTextView(int typeNum);
+    void StaminaActionButtonView(int typeNum, bool busy);
+    engine::GameObject* StaminaActionButton(int typeNum);
+    int* StaminaCountOf(int typeNum);
+    std::string* StaminaTimeOf(int typeNum);
+    engine::Text* StaminaTextOf(int typeNum, bool countdown);
+    void StaminaPlusMake();
+    void StaminaPlusButtonTouch(int num, int soundCheck);
+    void StamiaPlusGoldButton();
+    void StamiaPlusFreeButton();
+    void StaminaFreeButtonOKButton();
+    void StaminaFreeButtonCloseButton();
+    void StamiaPlusCloseButton();
+    // Adds one point to a server pool: only below its maximum, and only a success charges the
+    // gold (goldCheck) and counts the day's refill.
+    void StaminaPlusCal(int typeNum, bool goldCheck);
+    void AdsRewardGet();
+
+private:
+    void StaminaResyncCode(int typeNum, int attempt);
+    void StaminaTickCode(int typeNum);
+    int& StaminaCountdownMin(int typeNum);
+    int& StaminaCountdownSec(int typeNum);
+
+public:
+
+    // ---- idle time rewards (lobby/progression/timereward) ------------------------------------
+    // Base per-hour rates of the cleared stages and of the held competition stages.
+    int GoldTimeReward = 0;
+    int GemTimeReward = 0;
+    int TokenTimeReward = 0;
+    int HonorCoinTimeReward = 0;
+    // The capped amounts shown after the last settlement; the claim pays them.
+    int GoldTimeRewardNum = 0;
+    int GemTimeRewardNum = 0;
+    int TokenTimeRewardNum = 0;
+    int HonorCoinTimeRewardNum = 0;
+    // The box pays the base rates times TimeRewardValue and keeps up to TimeRewardMaxValue times
+    // the base storage limits.
+    float TimeRewardValue = 1.5f;
+    float TimeRewardMaxValue = 2;
+    nlohmann::ordered_json ParamRewards;
+    float HonorCoinCal = 0;
+    // Set once this opening of the box has read its settled amounts back: only then is a claim paid.
+    bool TimeRewardReadCheck = false;
+    engine::GameObject* GetTimeItemRoot = nullptr;
+
+    void TimeRewardMake();
+    void GetTimeItemView();
+    void BoxItemGetButtonTouch(engine::GameObject* obj, int stageClearCheck);
+    // Settles the row as read at servertime into ParamRewards and HonorCoinCal; false when the
+    // server time is not one.
+    bool BoxItemGetCode(const nlohmann::json& data, const std::string& servertime);
+    void GetTimeItemButtonTouch();
+    void GetTimeItem_Close();
+    // The four caps: gold, gems, tokens, honor coins.
+    int TimeRewardCap(int row) const;
+
+private:
+    void TimeRewardSettleCode(const std::string& servertime, int attempt);
+    void TimeRewardShowCode();
+
+public:
+
     // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
     bool SearchRunningCheck = false;
     bool TokenOpenLoadingCheck = false;
@@ -218,7 +320,6 @@ public:
     void HeroUpgradeMake();
     void ArtifactMake();
     void ShopMake();
-    void TimeRewardMake();
     void SearchMake();
     void TokenBoxMake();
     void QuestMake();
@@ -227,7 +328,6 @@ public:
     void AttendanceMake();
     void RankingStageMake();
     void SettingMake();
-    void StaminaPlusMake();
     void DailyQuestCheckCode(int a, int b);
     void TutorialMake();
     void TutorialStageTouch();
@@ -247,11 +347,17 @@ public:
     void ShopBuyTextColorPriceReset();
     void FightStageMake();
     void BattleStageNameInfoView();
-    // Re-syncs stamina pool typeNum (0 exploration, 1 competition, 2 world boss) from the clock.
-    void StaminaTimerCal(int typeNum);
     void StaminaTimeCode();
     void InfiniteTowerButtonTouchCode();
     void WordBossStageButtonTouch(int num);
+    // The exploration run and the world-boss fight start, after their point was spent.
+    void SearchResult(int num);
+    void WorldBossPlayButtonTouch_code();
+    // A world-boss spend that ended without spending (no row, no point, an error).
+    void WorldBossPlayFailCode();
+    // The refill panel's tower pool (pool 3) and its free shop slot (AdsRewardSelectType 0).
+    void TowerStageStaminaPlusCal(int typeNum, int itemCodeState, bool goldCheck);
+    void FreeRewardCode();
     // Closers the back key runs.
     void SettingEXITButtonTouch();
     void WorldBossStageBackButtonTouch();
@@ -264,13 +370,10 @@ public:
     void NickNameMakeCloseButtonTouch();
     void IDCheckButtonTouch();
     void TokenBoxCloseButtonTouch();
-    void GetTimeItem_Close();
     void SearchCloseButtonTouch();
     void SearchRewardOKButtonTouch();
     void BossEffectCloseButtonTouch();
     void BattleStageInfo_CloseButtonTouch();
-    void StamiaPlusCloseButton();
-    void StaminaFreeButtonCloseButton();
     void TowerArtifactInfoVeiwCloseButtonTouch();
     void InfiniteTowerBackButtonTouch();
     void TowerRewardViewCloseTouch();

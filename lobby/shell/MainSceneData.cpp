@@ -15,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/progression/competition/CompetitionData.h"
+#include "lobby/progression/stamina/StaminaData.h"
+#include "lobby/progression/timereward/TimeRewardData.h"
 #include "lobby/shell/MainScene.h"
 
 using engine::Color;
@@ -204,6 +207,9 @@ void MainSceneObjectsMake(engine::World& w) {
         ->setActive(false);
     StageMapObjectsMake(w);
     Shells(w);
+    CompetitionObjectsMake(w);
+    StaminaObjectsMake(w);
+    TimeRewardObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);

@@ -43,6 +43,9 @@ MainScene::MainScene() {
     bindMethod("StageScrollDelay", [this] { StageScrollDelay(); });
     bindMethod("StageScrollBarValueSetting", [this] { StageScrollBarValueSetting(); });
     bindMethod("PlayButtonCheckReset", [this] { PlayButtonCheckReset(); });
+    bindMethod("StaminaTimer", [this] { StaminaTimer(); });
+    bindMethod("BattleStaminaTimer", [this] { BattleStaminaTimer(); });
+    bindMethod("WorldBossStaminaTimer", [this] { WorldBossStaminaTimer(); });
 }
 
 void MainScene::Step(std::string_view, const std::function<void()>& fn) { fn(); }

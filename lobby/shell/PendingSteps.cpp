@@ -9,7 +9,6 @@ void MainScene::HeroSelectMenuMake() {}
 void MainScene::HeroUpgradeMake() {}
 void MainScene::ArtifactMake() {}
 void MainScene::ShopMake() {}
-void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
 void MainScene::TokenBoxMake() {}
 void MainScene::QuestMake() {}
@@ -18,7 +17,6 @@ void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
 void MainScene::SettingMake() {}
-void MainScene::StaminaPlusMake() {}
 void MainScene::DailyQuestCheckCode(int, int) {}
 void MainScene::TutorialMake() {}
 void MainScene::TutorialStageTouch() {}
@@ -38,10 +36,14 @@ void MainScene::ShopTimeReset() {}
 void MainScene::ShopBuyTextColorPriceReset() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
-void MainScene::StaminaTimerCal(int) {}
 void MainScene::StaminaTimeCode() {}
 void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
+void MainScene::SearchResult(int) {}
+void MainScene::WorldBossPlayButtonTouch_code() {}
+void MainScene::WorldBossPlayFailCode() {}
+void MainScene::TowerStageStaminaPlusCal(int, int, bool) {}
+void MainScene::FreeRewardCode() {}
 void MainScene::SettingEXITButtonTouch() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::ExitNoTouch() {}
@@ -53,13 +55,10 @@ void MainScene::SettingNoticeCloseButtonTouch() {}
 void MainScene::NickNameMakeCloseButtonTouch() {}
 void MainScene::IDCheckButtonTouch() {}
 void MainScene::TokenBoxCloseButtonTouch() {}
-void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
 void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
-void MainScene::StamiaPlusCloseButton() {}
-void MainScene::StaminaFreeButtonCloseButton() {}
 void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
 void MainScene::InfiniteTowerBackButtonTouch() {}
 void MainScene::TowerRewardViewCloseTouch() {}

@@ -151,6 +151,23 @@ Reply Client::transaction(const std::vector<RowUpdate>& updates) {
     return call([&](Service& s) { return s.transactionWrite(session_, updates); });
 }
 
+Reply Client::spendPoint(const std::string& table, const std::string& inDate, const std::string& countColumn,
+                         const std::string& timeColumn, int64_t maximum, const std::string& startTime) {
+    return call([&](Service& s) {
+        return s.spendPoint(session_, table, inDate, countColumn, timeColumn, maximum, startTime);
+    });
+}
+
+Reply Client::raisePointBelow(const std::string& table, const std::string& inDate, const std::string& countColumn,
+                              int64_t maximum) {
+    return call([&](Service& s) { return s.raisePointBelow(session_, table, inDate, countColumn, maximum); });
+}
+
+Reply Client::updateIfUnchanged(const std::string& table, const std::string& inDate, const json& expected,
+                                const json& columns) {
+    return call([&](Service& s) { return s.updateIfUnchanged(session_, table, inDate, expected, columns); });
+}
+
 Reply Client::updateUserScore(const std::string& boardId, const std::string& table, const std::string& rowInDate,
                               const json& columns) {
     return call([&](Service& s) { return s.updateUserScore(session_, boardId, table, rowInDate, columns); });

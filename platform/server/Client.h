@@ -56,6 +56,12 @@ public:
     Reply updateWithCalculation(const std::string& table, const std::string& inDate,
                                 const std::vector<Calculation>& calculations);
     Reply transaction(const std::vector<RowUpdate>& updates);
+    Reply spendPoint(const std::string& table, const std::string& inDate, const std::string& countColumn,
+                     const std::string& timeColumn, int64_t maximum, const std::string& startTime);
+    Reply raisePointBelow(const std::string& table, const std::string& inDate, const std::string& countColumn,
+                          int64_t maximum);
+    Reply updateIfUnchanged(const std::string& table, const std::string& inDate, const nlohmann::json& expected,
+                            const nlohmann::json& columns);
 
     // Leaderboard
     Reply updateUserScore(const std::string& boardId, const std::string& table, const std::string& rowInDate,

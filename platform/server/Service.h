@@ -104,6 +104,20 @@ public:
                                 const std::vector<Calculation>& calculations);
     Reply transactionWrite(const std::string& session, const std::vector<RowUpdate>& updates);
 
+    // Pools of points on a row the caller owns (ServiceStamina.cpp). A spend takes 1 only while
+    // the count is at least 1 ("409" otherwise) and, when the pool was full or had no time, starts
+    // its time at `startTime` (the service's clock when that is ""), in one transaction. A raise
+    // adds 1 only while the count is below `maximum` ("409" otherwise). Both answer the row.
+    Reply spendPoint(const std::string& session, const std::string& table, const std::string& inDate,
+                     const std::string& countColumn, const std::string& timeColumn, int64_t maximum,
+                     const std::string& startTime);
+    Reply raisePointBelow(const std::string& session, const std::string& table, const std::string& inDate,
+                          const std::string& countColumn, int64_t maximum);
+    // An update that lands only while every column of `expected` still holds its value ("409"
+    // otherwise, nothing written): a writer that computed from what it read loses no other change.
+    Reply updateIfUnchanged(const std::string& session, const std::string& table, const std::string& inDate,
+                            const nlohmann::json& expected, const nlohmann::json& columns);
+
     // Weekly leaderboard.
     Reply updateUserScore(const std::string& session, const std::string& boardId, const std::string& table,
                           const std::string& rowInDate, const nlohmann::json& columns);

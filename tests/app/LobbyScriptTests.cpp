@@ -31,3 +31,31 @@ TEST(LobbyScript, AStageTappedOnTheMapShowsItsInfoAndPlaysIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LobbyScript, TheStagePageShowsTheCompetitionPoolAndTheEmptyRewardBox) {
+    const std::string dir = testing_support::makeTempDir("game-lobby");
+    EXPECT_EQ(testing_support::runGameScriptIn(dir,
+                                               "signin guest\n"
+                                               "set TutorialCountKey 3\n"
+                                               "scene MainScene\n"
+                                               "tap NormalStageButton/Button\n"
+                                               "frames 5\n"
+                                               "expect FStaminaViewRoot/StText text == \"5 / 5\"\n"
+                                               "expect StaminaViewRoot/StText text == \"5 / 5\"\n"
+                                               "tap BoxItemGetButton\n"
+                                               "frames 5\n"
+                                               "expect GetItemBack/#0/NText text == \"0 / 6000\"\n"
+                                               "expect GetItemBack/#3/NText text == \"0 / 400\"\n"
+                                               "key back\n"
+                                               "expect GetTimeItemRoot/#0 active == false\n"
+                                               "tap FStaminaViewRoot/StPlusButton\n"
+                                               "expect StamiaPlusRoot/#0 active == true\n"
+                                               "key back\n"
+                                               "expect StamiaPlusRoot/#0 active == false\n"),
+              0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
