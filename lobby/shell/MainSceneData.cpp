@@ -16,6 +16,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "lobby/shell/MainScene.h"
+#include "lobby/shell/artifacts/ArtifactPageData.h"
+#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -91,10 +93,8 @@ void HomePage(GameObject* menu) {
 }
 
 void OtherPages(GameObject* menu) {
-    GameObject* heroes = Hidden(ui::MakeFullRect(menu, "HeroSelectBack"));
-    ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
-    ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
+    HeroPageObjectsMake(menu);
+    ArtifactPageObjectsMake(menu);
     GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
     ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
     const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
@@ -203,6 +203,8 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    HeroInfoViewObjectsMake(w);
+    ArtifactInfoViewObjectsMake(w);
     Shells(w);
     RewardPopup(w);
     NoticeRootMake(w);
@@ -212,6 +214,8 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterHeroPageTemplates();
+    RegisterArtifactPageTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();
