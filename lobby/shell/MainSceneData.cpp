@@ -19,6 +19,8 @@
 #include "lobby/progression/stamina/StaminaData.h"
 #include "lobby/progression/timereward/TimeRewardData.h"
 #include "lobby/shell/MainScene.h"
+#include "lobby/shell/artifacts/ArtifactPageData.h"
+#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -94,10 +96,8 @@ void HomePage(GameObject* menu) {
 }
 
 void OtherPages(GameObject* menu) {
-    GameObject* heroes = Hidden(ui::MakeFullRect(menu, "HeroSelectBack"));
-    ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
-    ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
+    HeroPageObjectsMake(menu);
+    ArtifactPageObjectsMake(menu);
     GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
     ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
     const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
@@ -206,6 +206,8 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    HeroInfoViewObjectsMake(w);
+    ArtifactInfoViewObjectsMake(w);
     Shells(w);
     CompetitionObjectsMake(w);
     StaminaObjectsMake(w);
@@ -220,6 +222,8 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterHeroPageTemplates();
+    RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {

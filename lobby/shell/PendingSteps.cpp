@@ -5,9 +5,6 @@
 #include "lobby/shell/MainScene.h"
 
 void MainScene::InfiniteTowerMake() {}
-void MainScene::HeroSelectMenuMake() {}
-void MainScene::HeroUpgradeMake() {}
-void MainScene::ArtifactMake() {}
 void MainScene::ShopMake() {}
 void MainScene::SearchMake() {}
 void MainScene::QuestMake() {}
@@ -22,10 +19,6 @@ void MainScene::TutorialStage1CellTouch() {}
 void MainScene::KeyboardCheckUpdate() {}
 void MainScene::SettingButtonTouch() {}
 void MainScene::TowerStagePlayLimitViewCode() {}
-void MainScene::ScrollTouch() {}
-void MainScene::HeroInfoSetting() {}
-void MainScene::ScrollTouch_Artifact() {}
-void MainScene::ArtifactInfoSetting() {}
 void MainScene::GoldShopMake() {}
 void MainScene::HonorShopMake() {}
 void MainScene::BossShopMake() {}
@@ -62,15 +55,6 @@ void MainScene::RankingStageCloseTouch() {}
 void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
-void MainScene::ElementInfoView_CloseButtonTouch() {}
-void MainScene::HeroInfoCloseButtonTouch() {}
-void MainScene::HeroOptionCloseButtonTouch() {}
-void MainScene::HeroOptionTypeViewCloseTouch() {}
-void MainScene::UpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::HeroUseRootTouch() {}
-void MainScene::ArtifactInfoCloseButtonTouch() {}
-void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::ArtifactUseRootTouch() {}
 void MainScene::BuyWindowButtonTouch_Close(int) {}
 void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
 void MainScene::HeroGachaPerView_CloseButtonTouch() {}
