@@ -11,13 +11,7 @@ void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
-void MainScene::SettingMake() {}
 void MainScene::DailyQuestCheckCode(int, int) {}
-void MainScene::TutorialMake() {}
-void MainScene::TutorialStageTouch() {}
-void MainScene::TutorialStage1CellTouch() {}
-void MainScene::KeyboardCheckUpdate() {}
-void MainScene::SettingButtonTouch() {}
 void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::GoldShopMake() {}
 void MainScene::HonorShopMake() {}
@@ -35,15 +29,9 @@ void MainScene::WorldBossPlayButtonTouch_code() {}
 void MainScene::WorldBossPlayFailCode() {}
 void MainScene::TowerStageStaminaPlusCal(int, int, bool) {}
 void MainScene::FreeRewardCode() {}
-void MainScene::SettingEXITButtonTouch() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
-void MainScene::ExitNoTouch() {}
-void MainScene::SettingCloseTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
-void MainScene::SettingNoticeCloseButtonTouch() {}
-void MainScene::NickNameMakeCloseButtonTouch() {}
-void MainScene::IDCheckButtonTouch() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
 void MainScene::BossEffectCloseButtonTouch() {}
