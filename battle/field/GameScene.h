@@ -740,6 +740,40 @@ public:
     void MacroCheckMake();
     void MacroOKButtonButtonTouch();
 
+    // ---- stage-end server records: competition, idle rewards, boss damage, ranking (battle/results/records)
+    // Every record runs after the rewards are saved and never blocks the result screen; the
+    // replies may come after the player has left it, and a failure is only logged.
+    // The deck behind a ranking score, stored with it (its fields are the JSON names, in order).
+    struct RankingSaveData {
+        int Wave = 0;
+        std::array<int, 9> HeroLevel{};
+        std::array<int, 9> HeroID{};
+        std::array<std::array<int, 6>, 9> HeroOptionID{};
+        std::array<std::array<float, 6>, 9> HeroOptionValue{};
+        std::array<int, 5> ArtifactLevel{};
+        std::array<int, 5> ArtifactID{};
+
+        RankingSaveData() = default;
+        RankingSaveData(int wave, std::array<int, 9> heroLevel, std::array<int, 9> heroId,
+                        std::array<std::array<int, 6>, 9> heroOptionId,
+                        std::array<std::array<float, 6>, 9> heroOptionValue, std::array<int, 5> artifactId,
+                        std::array<int, 5> artifactLevel);
+        // The grids as lists of lists.
+        nlohmann::ordered_json ToJson() const;
+    };
+    std::vector<RankingSaveData> RankingSaveDataList;
+
+    // The battle's blocking read of the server clock: its "utcTime", or "" when it fails.
+    std::string ServerTimeGet_R();
+    // Competition stage n of the selected title and stage (1..15; 0 when they name none).
+    int FightStageNumber() const;
+    void FightClearTimeRewardGet();
+    void RankingScoreMake();
+    void RankingUpdateUserScore(const std::string& rowInDate, long long bestScore);
+    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
+    // Ends the world-boss chain; `step` is where it stopped (1 the damage, 4 done).
+    void WorldBossDamageAdd_End(bool successCheck, int step);
+
     // ---- construction sizes of the later features' containers (fields only) -----------------
     std::array<int, 9> HeroSelectNumber{};
     std::array<int, 5> HeroBuySelectNumber{};
@@ -774,11 +808,8 @@ public:
     // moves it into its own folder's section and files.
     // start order and frame
     void ArtifactMake();
-    // the stage end's artifact score effect and its server records
+    // the stage end's artifact score effect and the first clear's idle settlement
     void ArtifactApply_ScoreAdd();
-    void RankingScoreMake();
-    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
-    void FightClearTimeRewardGet();
     void StageClearTimeRewardGet();
     // artifacts, called by the heroes
     void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);

@@ -14,12 +14,9 @@
 
 void GameScene::ArtifactMake() {}
 
-// ---- the stage end's artifact score effect and server records
+// ---- the stage end's artifact score effect and the first clear's idle settlement
 
 void GameScene::ArtifactApply_ScoreAdd() {}
-void GameScene::RankingScoreMake() {}
-void GameScene::WorldBossDamageAdd(engine::GameObject*) {}
-void GameScene::FightClearTimeRewardGet() {}
 void GameScene::StageClearTimeRewardGet() {}
 
 // ---- artifacts, called by the heroes
