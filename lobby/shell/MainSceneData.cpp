@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/economy/shop/ShopObjects.h"
 #include "lobby/shell/MainScene.h"
 
 using engine::Color;
@@ -95,25 +96,7 @@ void OtherPages(GameObject* menu) {
     ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
     GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
     ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
-    ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
-    const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
-                                     "LArtifactStoneViewRoot"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* c = ui::MakeRect(shop, counters[i], {-270.0f + 180.0f * float(i), 460}, {160, 50});
-        ui::MakeText(c, "NumText", {0, 0}, {160, 50}, "0", 24);
-    }
-    GameObject* view = ui::MakeRect(shop, "ShopScrollView", {0, -40}, {700, 900});
-    auto* scroll = view->addComponent<engine::ScrollRect>();
-    GameObject* port = ui::MakeFullRect(view, "Viewport");
-    GameObject* content = ui::MakeRect(port, "Content", {0, 0}, {700, 900});
-    GameObject* buy = ui::MakeRect(content, "BuyView", {0, 0}, {700, 900});
-    GameObject* buyPanel = Hidden(ui::MakeRect(buy, "BuyPanel", {0, 0}, {600, 500}));
-    ui::MakeButton(buyPanel, "CloseButton", {250, 200}, {60, 60}, Color::bytes(120, 60, 60), "X", 26);
-    GameObject* bar = ui::MakeRect(view, "Scrollbar Vertical", {340, 0}, {16, 900});
-    bar->addComponent<engine::Scrollbar>();
-    scroll->setViewport(port);
-    scroll->setContent(content);
+    ShopPageObjectsMake(menu);
 }
 
 void BottomTabs(GameObject* canvas) {
@@ -203,6 +186,7 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    DrawViewObjectsMake(w);
     Shells(w);
     RewardPopup(w);
     NoticeRootMake(w);
@@ -212,6 +196,7 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterDrawEffectTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

@@ -8,7 +8,6 @@ void MainScene::InfiniteTowerMake() {}
 void MainScene::HeroSelectMenuMake() {}
 void MainScene::HeroUpgradeMake() {}
 void MainScene::ArtifactMake() {}
-void MainScene::ShopMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
 void MainScene::TokenBoxMake() {}
@@ -30,12 +29,6 @@ void MainScene::ScrollTouch() {}
 void MainScene::HeroInfoSetting() {}
 void MainScene::ScrollTouch_Artifact() {}
 void MainScene::ArtifactInfoSetting() {}
-void MainScene::GoldShopMake() {}
-void MainScene::HonorShopMake() {}
-void MainScene::BossShopMake() {}
-void MainScene::FreeShopMake() {}
-void MainScene::ShopTimeReset() {}
-void MainScene::ShopBuyTextColorPriceReset() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
@@ -76,7 +69,3 @@ void MainScene::HeroUseRootTouch() {}
 void MainScene::ArtifactInfoCloseButtonTouch() {}
 void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
 void MainScene::ArtifactUseRootTouch() {}
-void MainScene::BuyWindowButtonTouch_Close(int) {}
-void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
-void MainScene::HeroGachaPerView_CloseButtonTouch() {}
-void MainScene::BuyViewCloseButtonTouch() {}
