@@ -12,6 +12,7 @@
 // Pointers to objects: the pages and widgets these fields point to belong to the lobby scene,
 // which owns this controller too, so a Weak<T> is only needed for what may go earlier.
 
+#include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,6 +28,9 @@ class GameObject;
 class Text;
 class World;
 }  // namespace engine
+namespace platform::server {
+struct Reply;
+}
 
 // The open lobby screen, held in Singleton::BackButtonState.
 enum MainBackButtonState {
@@ -410,19 +414,70 @@ private:
 
 public:
 
+    // ---- token boxes: the gauge, the window, the roll and its opening (lobby/economy/tokenbox) ---
+    // The prize table by item code: chance in percent, smallest and one-past-largest amount.
+    std::array<float, 20> TokenRewardPer{};
+    std::array<int, 20> TokenRewardNumberMin{};
+    std::array<int, 20> TokenRewardNumberMax{};
+    int TokenRewardTypeCount = 6;
+    // 0 opens one box, 1 as many as the tokens allow.
+    int TokenBoxCountNumber = 0;
+    // An opening runs: the box, the close button and the back key wait.
+    bool TokenOpenLoadingCheck = false;
+    engine::GameObject* TokenOpenButton = nullptr;
+    engine::GameObject* TokenText = nullptr;
+    engine::GameObject* TokenFillImage = nullptr;
+    engine::GameObject* TokenBoxOpenRoot = nullptr;
+    // What the last opening won per item code: booked at the press, shown by the reveal.
+    std::array<int, 20> TokenBoxWinnings{};
+    void TokenBoxMake();
+    void TokenOpenButtonTouch();
+    void TokenBoxResetButtonTouch();
+    void TokenBoxCountButtonTouch(int num);
+    void TokenBoxOpenButtonTouch();
+    void TokenBoxOpenAfterEffect();
+    void TokenBoxCloseButtonTouch();
+
+    // ---- mail: the lobby's mailbox over the server's posts (lobby/economy/mail) ---------------
+    engine::GameObject* MailRoot = nullptr;
+    engine::GameObject* MailContent = nullptr;
+    // The mail button's place in the lobby's button row.
+    int MailNoticeDotNumber = 1;
+    bool MailFirstCheck = false;
+    // The listed cells and the kind of post each holds (0 admin, 2 ranking).
+    struct MailCellEntry {
+        engine::Weak<engine::GameObject> cell;
+        int kind = 0;
+    };
+    std::vector<MailCellEntry> MailCells;
+    void MailMake();
+    void MailButtonTouch();
+    void MailGetButtonTouch(engine::GameObject* obj, int postTypeNum, const nlohmann::json& post);
+    void MailAllGetButtonTouch();
+    void MailCloseButtonTouch();
+
+private:
+    struct MailAllGetState;
+    void MailCellMake(int postTypeNum, const nlohmann::json& post, const std::string& serverTime);
+    void MailRewardPopupOpen();
+    // Books the items of one post that it may pay into the reward popup (opened at the first);
+    // how many were booked.
+    int MailItemsBook(const nlohmann::json& items, bool& popupOpen);
+    void MailCellRemove(engine::GameObject* cell);
+    void MailAllGetReply(int kind, const platform::server::Reply& r, MailAllGetState& state);
+    void MailAllGetEnd(const MailAllGetState& state);
+
+public:
     // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
     bool SearchRunningCheck = false;
-    bool TokenOpenLoadingCheck = false;
     void InfiniteTowerMake();
     void HeroSelectMenuMake();
     void HeroUpgradeMake();
     void ArtifactMake();
     void TimeRewardMake();
     void SearchMake();
-    void TokenBoxMake();
     void QuestMake();
     void WorldBossMake();
-    void MailMake();
     void AttendanceMake();
     void RankingStageMake();
     void SettingMake();
@@ -451,12 +506,10 @@ public:
     void ExitNoTouch();
     void SettingCloseTouch();
     void QuestCloseButtonTouch();
-    void MailCloseButtonTouch();
     void AttendanceCloseButtonTouch();
     void SettingNoticeCloseButtonTouch();
     void NickNameMakeCloseButtonTouch();
     void IDCheckButtonTouch();
-    void TokenBoxCloseButtonTouch();
     void GetTimeItem_Close();
     void SearchCloseButtonTouch();
     void SearchRewardOKButtonTouch();
@@ -490,5 +543,11 @@ void MainSceneObjectsMake(engine::World& world);
 void StageMapObjectsMake(engine::World& world);
 // The stage button template "4UI/StageCellButton".
 void RegisterStageCellButtonTemplate();
+// The token box window "TokenBoxOpenRoot" and the odds list's cell when no other is registered.
+void TokenBoxObjectsMake(engine::World& world);
+void RegisterTokenBoxTemplates();
+// The mail window "MailRoot" and the post cell "4UI/MailCell".
+void MailObjectsMake(engine::World& world);
+void RegisterMailTemplates();
 // Registers "MainScene" and the lobby's templates.
 void RegisterLobbyScenes(engine::World& world);

@@ -82,7 +82,7 @@ void HomePage(GameObject* menu) {
     Button(home, "SaveButton", {-170, 400}, {300, 60}, Color::bytes(70, 120, 200), "MainScene_SettingSaveButton", 24);
     Button(home, "LogOutButton", {170, 400}, {300, 60}, Color::bytes(120, 70, 80), "MainScene_SettingLogOutButton", 24);
     // The token gauge and its box.
-    GameObject* gauge = ui::MakeImage(home, "TokenGauge", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
+    GameObject* gauge = ui::MakeImage(home, "TokenFillImageBack", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
     engine::Image* fill = ui::MakeImage(gauge, "TokenFillImage", {0, 0}, {300, 36}, Color::bytes(110, 200, 110));
     fill->setFillAmount(0);
     ui::MakeText(gauge, "TokenText", {0, 0}, {300, 36}, "0/100", 22);
@@ -188,6 +188,8 @@ void MainSceneObjectsMake(engine::World& w) {
     StageMapObjectsMake(w);
     DrawViewObjectsMake(w);
     Shells(w);
+    TokenBoxObjectsMake(w);
+    MailObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -197,6 +199,8 @@ void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
     RegisterDrawEffectTemplates();
+    RegisterTokenBoxTemplates();
+    RegisterMailTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

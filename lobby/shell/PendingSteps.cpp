@@ -10,10 +10,8 @@ void MainScene::HeroUpgradeMake() {}
 void MainScene::ArtifactMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
-void MainScene::TokenBoxMake() {}
 void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
-void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
 void MainScene::SettingMake() {}
@@ -40,12 +38,10 @@ void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::ExitNoTouch() {}
 void MainScene::SettingCloseTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
-void MainScene::MailCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::SettingNoticeCloseButtonTouch() {}
 void MainScene::NickNameMakeCloseButtonTouch() {}
 void MainScene::IDCheckButtonTouch() {}
-void MainScene::TokenBoxCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
