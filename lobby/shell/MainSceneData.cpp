@@ -17,6 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "lobby/economy/shop/ShopObjects.h"
 #include "lobby/shell/MainScene.h"
+#include "lobby/shell/artifacts/ArtifactPageData.h"
+#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -92,10 +94,8 @@ void HomePage(GameObject* menu) {
 }
 
 void OtherPages(GameObject* menu) {
-    GameObject* heroes = Hidden(ui::MakeFullRect(menu, "HeroSelectBack"));
-    ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
-    ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
+    HeroPageObjectsMake(menu);
+    ArtifactPageObjectsMake(menu);
     ShopPageObjectsMake(menu);
 }
 
@@ -187,6 +187,8 @@ void MainSceneObjectsMake(engine::World& w) {
         ->setActive(false);
     StageMapObjectsMake(w);
     DrawViewObjectsMake(w);
+    HeroInfoViewObjectsMake(w);
+    ArtifactInfoViewObjectsMake(w);
     Shells(w);
     TokenBoxObjectsMake(w);
     MailObjectsMake(w);
@@ -199,6 +201,8 @@ void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
     RegisterDrawEffectTemplates();
+    RegisterHeroPageTemplates();
+    RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {

@@ -5,9 +5,6 @@
 #include "lobby/shell/MainScene.h"
 
 void MainScene::InfiniteTowerMake() {}
-void MainScene::HeroSelectMenuMake() {}
-void MainScene::HeroUpgradeMake() {}
-void MainScene::ArtifactMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
 void MainScene::QuestMake() {}
@@ -23,10 +20,6 @@ void MainScene::TutorialStage1CellTouch() {}
 void MainScene::KeyboardCheckUpdate() {}
 void MainScene::SettingButtonTouch() {}
 void MainScene::TowerStagePlayLimitViewCode() {}
-void MainScene::ScrollTouch() {}
-void MainScene::HeroInfoSetting() {}
-void MainScene::ScrollTouch_Artifact() {}
-void MainScene::ArtifactInfoSetting() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
@@ -56,12 +49,3 @@ void MainScene::RankingStageCloseTouch() {}
 void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
-void MainScene::ElementInfoView_CloseButtonTouch() {}
-void MainScene::HeroInfoCloseButtonTouch() {}
-void MainScene::HeroOptionCloseButtonTouch() {}
-void MainScene::HeroOptionTypeViewCloseTouch() {}
-void MainScene::UpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::HeroUseRootTouch() {}
-void MainScene::ArtifactInfoCloseButtonTouch() {}
-void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::ArtifactUseRootTouch() {}

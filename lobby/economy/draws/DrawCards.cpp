@@ -4,6 +4,8 @@
 #include "core/ui/UiBuild.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/economy/shop/ShopWidgets.h"
+#include "lobby/shell/artifacts/ArtifactCellScript.h"
+#include "lobby/shell/heroes/HeroCell.h"
 
 using namespace shop_ui;
 
@@ -56,9 +58,17 @@ void DrawCardFace(engine::GameObject* card, bool heroes, int id, int tier) {
     SetImageColor(card->findChild("TierBack"), s->HeroTierColor_H[t]);
     SetTerm(Child(card, "TierBack/TierText"), s->LocalizationKey_Tier[t]);
     if (!heroes) {
+        if (auto* record = card->getComponent<ArtifactCellScript>()) {
+            record->ArtifactNumber = id;
+            record->ArtifactTier = tier;
+        }
         SetSprite(FirstChild(card->findChild("ArtifactImage")), "1Character/ArtifactImage_2d/ArtifactImage" + std::to_string(id));
         SetTerm(card->findChild("NameText"), "ArtifactName" + std::to_string(id));
         return;
+    }
+    if (auto* record = card->getComponent<HeroCell>()) {
+        record->HeroNumber = id;
+        record->HeroTier = tier;
     }
     SetSprite(Child(card, "CellBackImage/CellBackImageN"), "1Character/Image_2d/TierImage" + std::to_string(tier) + "_Back");
     SetSprite(FirstChild(card->findChild("HeroImage")), "1Character/Image_2d/CharacterImage" + std::to_string(id));

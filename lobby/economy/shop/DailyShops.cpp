@@ -274,8 +274,10 @@ void MainScene::FillShopCard(bool heroes, engine::GameObject* card, int id) {
     if (!s || !card) return;
     if (heroes) {
         SetSprite(FirstChild(card->findChild("HeroImage")), "1Character/Image_2d/CharacterImage" + std::to_string(id));
+        HeroCellMake_2(card, id, s->HeroDataList[size_t(id)].Tier - 1);
     } else {
-        SetSprite(FirstChild(card->findChild("ArtifactImage")), "1Character/ArtifactImage_2d/ArtifactImage" + std::to_string(id));
+        ArtifactPicture(card, id);
+        ArtifactCellMake_2(card, id, s->ArtifactDataList[size_t(id)].등급 - 1);
         Show(card->findChild("HaveNumberBack"), false);
     }
     Show(card->findChild("UpgradeArrowImage"), false);

@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -142,10 +143,13 @@ void GoldBlock(GameObject* content, float y) {
 // A slot of the honor or boss shop: the card sits in "CardRoot" once the collection's card
 // template is there.
 void DailyBlock(GameObject* content, const char* root, const char* title, float y, Icon icon) {
-    GameObject* offers = OfferBlock(content, root, title, y, 420);
+    GameObject* offers = OfferBlock(content, root, title, y, 480);
     for (int i = 0; i < 6; ++i) {
-        GameObject* b = OfferButton(offers, i, 6, 3, {210, 170}, icon);
-        ui::MakeRect(b, "CardRoot", {0, 20}, {120, 120});
+        GameObject* b = OfferButton(offers, i, 6, 3, {210, 200}, icon);
+        // The card is a picture here: touches go through it to the slot's button.
+        GameObject* card = ui::MakeRect(b, "CardRoot", {0, 18}, {160, 240});
+        card->setLocalScale({0.55f, 0.55f, 1});
+        card->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
     }
 }
 
@@ -175,7 +179,8 @@ void ConfirmView(GameObject* root) {
                    ->gameObject());
     for (const char* name : {"HonorHeroImage", "BossArtifactImage"}) {
         GameObject* o = Hidden(ui::MakeRect(images, name, {0, 0}, {200, 200}));
-        ui::MakeRect(o, "CardRoot", {0, 0}, {160, 160});
+        GameObject* card = ui::MakeRect(o, "CardRoot", {0, 0}, {160, 240});
+        card->setLocalScale({0.8f, 0.8f, 1});
     }
     Hidden(ui::MakeImage(images, "FreeBoxImage", {0, 0}, {140, 140}, Color::bytes(120, 200, 120), "5UI/Shop/FreeBoxImage")
                ->gameObject());
@@ -231,7 +236,7 @@ void ShopPageObjectsMake(GameObject* menu) {
     GameObject* view = ui::MakeRect(shop, "ShopScrollView", {0, -70}, {700, 860});
     auto* scroll = view->addComponent<engine::ScrollRect>();
     GameObject* port = ui::MakeFullRect(view, "Viewport");
-    constexpr float kHeight = 1880;
+    constexpr float kHeight = 2100;
     GameObject* content = ui::MakeRect(port, "Content", {0, 0}, {700, kHeight});
     float top = kHeight / 2;
     auto next = [&top](float h) {
@@ -244,8 +249,8 @@ void ShopPageObjectsMake(GameObject* menu) {
     DrawBlock(content, "ArtifactBuyContentRoot", "ArtifactBuyBack", "ArtifactPerViewButton", "ArtifactGachaCountView",
               "ShopArtifactDrawTitle", next(300), kNormalArtifactStone, kLegendArtifactStone);
     GoldBlock(content, next(240));
-    DailyBlock(content, "HonorBuyContentRoot", "ShopHonorTitle", next(420), kHonor);
-    DailyBlock(content, "BossBuyContentRoot", "ShopBossTitle", next(420), kBossTicket);
+    DailyBlock(content, "HonorBuyContentRoot", "ShopHonorTitle", next(480), kHonor);
+    DailyBlock(content, "BossBuyContentRoot", "ShopBossTitle", next(480), kBossTicket);
     FreeBlock(content, next(240));
     GameObject* bar = ui::MakeRect(view, "Scrollbar Vertical", {340, 0}, {16, 860});
     auto* scrollbar = bar->addComponent<engine::Scrollbar>();
@@ -264,16 +269,19 @@ void DrawViewObjectsMake(engine::World& w) {
     GameObject* view = ui::MakeFullRect(canvas, "HeroBuyView");
     GameObject* back = Hidden(ui::MakeImage(view, "HeroBuyViewBack", {0, 0}, {720, 1280}, Color(0.02f, 0.03f, 0.05f, 0.92f))
                                   ->gameObject());
+    // Eleven cards of the collection's size in four columns, drawn at three quarters.
     for (const char* name : {"HeroBuyViewContent_All", "ArtifactBuyViewContent_All"}) {
-        GameObject* all = Hidden(ui::MakeRect(back, name, {0, 120}, {660, 620}));
+        GameObject* all = Hidden(ui::MakeRect(back, name, {0, 110}, {700, 780}));
+        all->setLocalScale({0.75f, 0.75f, 1});
         auto* grid = all->addComponent<engine::GridLayoutGroup>();
-        grid->cellSize = {150, 180};
+        grid->cellSize = {160, 240};
         grid->spacing = {12, 20};
         grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
         grid->constraintCount = 4;
         grid->childAlignment = engine::TextAnchor::UpperCenter;
     }
-    for (const char* name : {"HeroBuyViewContent_One", "ArtifactBuyViewContent_One"}) Hidden(ui::MakeRect(back, name, {0, 120}, {200, 240}));
+    for (const char* name : {"HeroBuyViewContent_One", "ArtifactBuyViewContent_One"})
+        Hidden(ui::MakeRect(back, name, {0, 120}, {160, 240}))->setLocalScale({1.3f, 1.3f, 1});
     GameObject* open = ui::MakeButton(back, "AllOpenButton", {0, -400}, {280, 90}, Color::bytes(70, 120, 200))->gameObject();
     Label(open, "Text", {0, 0}, {260, 80}, "ShopOpenAll", 28);
     GameObject* ok = Hidden(ui::MakeButton(back, "OKButton", {-150, -400}, {240, 90}, Color::bytes(70, 120, 200))->gameObject());

@@ -22,14 +22,6 @@ struct ShopFixture : login_test::LoginFixture {
     void SetUp() override {
         LoginFixture::SetUp();
         RegisterLobbyScenes(*w);
-        // Until the collection's card templates are there, bare cards stand in for them.
-        for (const char* path : {"ETC/HeroCell_A", "ETC/ArtifactCell"})
-            if (!engine::Resources::hasTemplate(path))
-                engine::Resources::registerTemplate(path, [](engine::World& world) {
-                    auto card = engine::GameObject::createDetached(world, "Card");
-                    card->addComponent<engine::RectTransform>()->sizeDelta = {150, 180};
-                    return card;
-                });
     }
     // The device's (and so the server's) clock at this UTC time.
     void setClock(const std::string& utc) {
