@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 
 namespace engine {
 class GameObject;
+class ScreenKeyboard;
 class Text;
 class World;
 }  // namespace engine
@@ -111,7 +113,6 @@ public:
     int allTitleNumber = 5;
     int CardOpenNumber = 11;
     int TokenBoxOpenCount = 1;
-    std::string InputText;
     std::vector<int> HeroUpgradePrice;
 
     void start() override;
@@ -173,9 +174,72 @@ public:
     engine::GameObject* LoadingOverlay() const;
     void DamageCheckMapButtonTouch();
 
-    // ---- settings and account (lobby/shell) ------------------------------------------------
+    // ---- settings and account: panel, language, frame rate, quit, account link (lobby/shell/settings)
+    engine::GameObject* SettingRoot = nullptr;
+    engine::GameObject* SettingNoticePopup = nullptr;
+    // What the popup's Yes does: 0 quits the app, 1 links the account.
+    int SettingNoticeType = 0;
+
+    void SettingMake();
+    void SettingButtonTouch();
+    void SettingCloseTouch();
+    void SettingTypeButtonTouch(int num);
+    void SettingLanguageButtonTouch(int num);
+    void SettingLanguageActiveCode(int num);
+    void SettingFPSButtonTouch(int num);
+    void SettingFPSActiveCode(int num);
     void SettingSaveButtonTouch();
     void SettingLogoutButtonTouch();
+    void SettingEXITButtonTouch();
+    void SettingAccountConnectButtonTouch();
+    void SettingNoticeYesTouch();
+    void ExitNoTouch();
+    void SettingNoticeCloseButtonTouch();
+    // The nickname line of the settings' account page: the signed-in user's nickname.
+    void SettingNickNameLineShow();
+    // Shows the account line and the link button for the current sign-in kind.
+    void LoginStateNumberCheckCode();
+    // The account link: a guest account becomes a Google-federated one.
+    void AccountConnect();
+    void ChangeAccountConnect();
+    // The signed-in Google user's identity token, or "" (notice 6 with a note).
+    std::string GetTokens();
+    void AccountConnectResult(bool authenticated);
+
+    // ---- nickname change (lobby/shell/nickname) --------------------------------------------
+    engine::GameObject* IDBackRoot = nullptr;
+    engine::Text* IDInputText = nullptr;
+    engine::GameObject* IDCheckRoot = nullptr;
+    std::string InputText;
+    std::shared_ptr<engine::ScreenKeyboard> Keyboard;
+    // A nickname was set in this scene.
+    bool NextSceneCheck = false;
+
+    void NickNameMake();
+    void NickNameChangeButtonTouch();
+    void NickNameBackOpen();
+    void IDInputButtonTouch();
+    // Takes the on-screen keyboard's text once it is confirmed; run every frame.
+    void KeyboardCheckUpdate();
+    void IDOKButtonTouch();
+    void NickNameReply(const std::string& statusCode, bool success);
+    void IDCheckButtonTouch();
+    void NickNameMakeCloseButtonTouch();
+
+    // ---- lobby tutorial: three pointed steps into the first battle (lobby/shell/tutorial) --
+    engine::GameObject* TutorialRoot = nullptr;
+    // One row per step: the target, the frame size, whether the hand shows, the hand's offset.
+    std::vector<engine::GameObject*> TutorialPointObj;
+    std::vector<engine::Vector2> TutorialPointSize;
+    std::vector<bool> TutorialHandCheck;
+    std::vector<engine::Vector3> TutorialHandPoint;
+
+    void TutorialMake();
+    void TutorialCode(int num);
+    void TutorialChatTouchButton();
+    void TutorialStageTouch();
+    void TutorialStageTouchDelay();
+    void TutorialStage1CellTouch();
 
     // ---- stage map and the normal stage start (lobby/progression) ---------------------------
     int C_StageAllNumber = 30;
@@ -641,14 +705,8 @@ public:
     void WorldBossMake();
     void AttendanceMake();
     void RankingStageMake();
-    void SettingMake();
     void StaminaPlusMake();
     void DailyQuestCheckCode(int a, int b);
-    void TutorialMake();
-    void TutorialStageTouch();
-    void TutorialStage1CellTouch();
-    void KeyboardCheckUpdate();
-    void SettingButtonTouch();
     void TowerStagePlayLimitViewCode();
     void FightStageMake();
     void BattleStageNameInfoView();
@@ -658,15 +716,9 @@ public:
     void InfiniteTowerButtonTouchCode();
     void WordBossStageButtonTouch(int num);
     // Closers the back key runs.
-    void SettingEXITButtonTouch();
     void WorldBossStageBackButtonTouch();
-    void ExitNoTouch();
-    void SettingCloseTouch();
     void QuestCloseButtonTouch();
     void AttendanceCloseButtonTouch();
-    void SettingNoticeCloseButtonTouch();
-    void NickNameMakeCloseButtonTouch();
-    void IDCheckButtonTouch();
     void GetTimeItem_Close();
     void SearchCloseButtonTouch();
     void SearchRewardOKButtonTouch();
@@ -689,6 +741,10 @@ public:
 void MainSceneObjectsMake(engine::World& world);
 // The stage page's part of them: "StageBackRoot" with the nine title maps, "StageBackRoot1".
 void StageMapObjectsMake(engine::World& world);
+// The settings panel "SettingRoot" (with its popup) and the nickname panel "IDBackRoot".
+void SettingObjectsMake(engine::World& world);
+// The lobby tutorial's "TutorialRoot".
+void TutorialObjectsMake(engine::World& world);
 // The stage button template "4UI/StageCellButton".
 void RegisterStageCellButtonTemplate();
 // The token box window "TokenBoxOpenRoot" and the odds list's cell when no other is registered.

@@ -80,9 +80,6 @@ void HomePage(GameObject* menu) {
     GameObject* normal = ui::MakeRect(home, "NormalStageButton", {0, -300}, {460, 130});
     Button(normal, "Button", {0, 0}, {460, 130}, Color::bytes(200, 140, 40), "MainScene_StageButton", 40);
     Button(home, "DamageCheckMapButton", {0, -450}, {300, 70}, Color::bytes(150, 90, 50), "MainScene_DamageCheck", 26);
-    // The settings' account actions until the settings panel has them.
-    Button(home, "SaveButton", {-170, 400}, {300, 60}, Color::bytes(70, 120, 200), "MainScene_SettingSaveButton", 24);
-    Button(home, "LogOutButton", {170, 400}, {300, 60}, Color::bytes(120, 70, 80), "MainScene_SettingLogOutButton", 24);
     // The token gauge and its box.
     GameObject* gauge = ui::MakeImage(home, "TokenFillImageBack", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
     engine::Image* fill = ui::MakeImage(gauge, "TokenFillImage", {0, 0}, {300, 36}, Color::bytes(110, 200, 110));
@@ -190,6 +187,8 @@ void MainSceneObjectsMake(engine::World& w) {
     HeroInfoViewObjectsMake(w);
     ArtifactInfoViewObjectsMake(w);
     Shells(w);
+    SettingObjectsMake(w);
+    TutorialObjectsMake(w);
     TokenBoxObjectsMake(w);
     MailObjectsMake(w);
     RewardPopup(w);

@@ -11,14 +11,8 @@ void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
-void MainScene::SettingMake() {}
 void MainScene::StaminaPlusMake() {}
 void MainScene::DailyQuestCheckCode(int, int) {}
-void MainScene::TutorialMake() {}
-void MainScene::TutorialStageTouch() {}
-void MainScene::TutorialStage1CellTouch() {}
-void MainScene::KeyboardCheckUpdate() {}
-void MainScene::SettingButtonTouch() {}
 void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
@@ -26,15 +20,9 @@ void MainScene::StaminaTimerCal(int) {}
 void MainScene::StaminaTimeCode() {}
 void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
-void MainScene::SettingEXITButtonTouch() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
-void MainScene::ExitNoTouch() {}
-void MainScene::SettingCloseTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
-void MainScene::SettingNoticeCloseButtonTouch() {}
-void MainScene::NickNameMakeCloseButtonTouch() {}
-void MainScene::IDCheckButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
