@@ -18,6 +18,7 @@
 #include "lobby/progression/competition/CompetitionData.h"
 #include "lobby/progression/stamina/StaminaData.h"
 #include "lobby/progression/timereward/TimeRewardData.h"
+#include "lobby/economy/shop/ShopObjects.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/artifacts/ArtifactPageData.h"
 #include "lobby/shell/heroes/HeroPageData.h"
@@ -95,25 +96,7 @@ void HomePage(GameObject* menu) {
 void OtherPages(GameObject* menu) {
     HeroPageObjectsMake(menu);
     ArtifactPageObjectsMake(menu);
-    GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
-    ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
-    const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
-                                     "LArtifactStoneViewRoot"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* c = ui::MakeRect(shop, counters[i], {-270.0f + 180.0f * float(i), 460}, {160, 50});
-        ui::MakeText(c, "NumText", {0, 0}, {160, 50}, "0", 24);
-    }
-    GameObject* view = ui::MakeRect(shop, "ShopScrollView", {0, -40}, {700, 900});
-    auto* scroll = view->addComponent<engine::ScrollRect>();
-    GameObject* port = ui::MakeFullRect(view, "Viewport");
-    GameObject* content = ui::MakeRect(port, "Content", {0, 0}, {700, 900});
-    GameObject* buy = ui::MakeRect(content, "BuyView", {0, 0}, {700, 900});
-    GameObject* buyPanel = Hidden(ui::MakeRect(buy, "BuyPanel", {0, 0}, {600, 500}));
-    ui::MakeButton(buyPanel, "CloseButton", {250, 200}, {60, 60}, Color::bytes(120, 60, 60), "X", 26);
-    GameObject* bar = ui::MakeRect(view, "Scrollbar Vertical", {340, 0}, {16, 900});
-    bar->addComponent<engine::Scrollbar>();
-    scroll->setViewport(port);
-    scroll->setContent(content);
+    ShopPageObjectsMake(menu);
 }
 
 void BottomTabs(GameObject* canvas) {
@@ -203,6 +186,7 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    DrawViewObjectsMake(w);
     HeroInfoViewObjectsMake(w);
     ArtifactInfoViewObjectsMake(w);
     Shells(w);
@@ -221,6 +205,7 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterDrawEffectTemplates();
     RegisterHeroPageTemplates();
     RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();

@@ -5,7 +5,6 @@
 #include "lobby/shell/MainScene.h"
 
 void MainScene::InfiniteTowerMake() {}
-void MainScene::ShopMake() {}
 void MainScene::SearchMake() {}
 void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
@@ -13,12 +12,6 @@ void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
 void MainScene::DailyQuestCheckCode(int, int) {}
 void MainScene::TowerStagePlayLimitViewCode() {}
-void MainScene::GoldShopMake() {}
-void MainScene::HonorShopMake() {}
-void MainScene::BossShopMake() {}
-void MainScene::FreeShopMake() {}
-void MainScene::ShopTimeReset() {}
-void MainScene::ShopBuyTextColorPriceReset() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimeCode() {}
@@ -43,7 +36,3 @@ void MainScene::RankingStageCloseTouch() {}
 void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
-void MainScene::BuyWindowButtonTouch_Close(int) {}
-void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
-void MainScene::HeroGachaPerView_CloseButtonTouch() {}
-void MainScene::BuyViewCloseButtonTouch() {}

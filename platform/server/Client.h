@@ -62,6 +62,9 @@ public:
                           int64_t maximum);
     Reply updateIfUnchanged(const std::string& table, const std::string& inDate, const nlohmann::json& expected,
                             const nlohmann::json& columns);
+    // The service's guarded operations on shared rows (see Service).
+    Reply competitionTakeover(const std::string& stageTable, int battle, int64_t score);
+    Reply worldBossDamage(const std::string& bossTable, const std::string& inDate, int64_t damage);
 
     // Leaderboard
     Reply updateUserScore(const std::string& boardId, const std::string& table, const std::string& rowInDate,
