@@ -203,6 +203,9 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    QuestObjectsMake(w);
+    RankingObjectsMake(w);
+    TowerObjectsMake(w);
     Shells(w);
     RewardPopup(w);
     NoticeRootMake(w);
@@ -212,6 +215,9 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterQuestCellTemplate();
+    RegisterRankingCellTemplate();
+    RegisterTowerPageTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

@@ -4,7 +4,6 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::InfiniteTowerMake() {}
 void MainScene::HeroSelectMenuMake() {}
 void MainScene::HeroUpgradeMake() {}
 void MainScene::ArtifactMake() {}
@@ -12,20 +11,16 @@ void MainScene::ShopMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
 void MainScene::TokenBoxMake() {}
-void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
 void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
-void MainScene::RankingStageMake() {}
 void MainScene::SettingMake() {}
 void MainScene::StaminaPlusMake() {}
-void MainScene::DailyQuestCheckCode(int, int) {}
 void MainScene::TutorialMake() {}
 void MainScene::TutorialStageTouch() {}
 void MainScene::TutorialStage1CellTouch() {}
 void MainScene::KeyboardCheckUpdate() {}
 void MainScene::SettingButtonTouch() {}
-void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::ScrollTouch() {}
 void MainScene::HeroInfoSetting() {}
 void MainScene::ScrollTouch_Artifact() {}
@@ -39,14 +34,11 @@ void MainScene::ShopBuyTextColorPriceReset() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
-void MainScene::StaminaTimeCode() {}
-void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
 void MainScene::SettingEXITButtonTouch() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::ExitNoTouch() {}
 void MainScene::SettingCloseTouch() {}
-void MainScene::QuestCloseButtonTouch() {}
 void MainScene::MailCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::SettingNoticeCloseButtonTouch() {}
@@ -60,11 +52,6 @@ void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
-void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
-void MainScene::InfiniteTowerBackButtonTouch() {}
-void MainScene::TowerRewardViewCloseTouch() {}
-void MainScene::RankingStageCloseTouch() {}
-void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
 void MainScene::ElementInfoView_CloseButtonTouch() {}
