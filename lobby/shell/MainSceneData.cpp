@@ -16,6 +16,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "lobby/shell/MainScene.h"
+#include "lobby/shell/artifacts/ArtifactPageData.h"
+#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -81,7 +83,7 @@ void HomePage(GameObject* menu) {
     Button(home, "SaveButton", {-170, 400}, {300, 60}, Color::bytes(70, 120, 200), "MainScene_SettingSaveButton", 24);
     Button(home, "LogOutButton", {170, 400}, {300, 60}, Color::bytes(120, 70, 80), "MainScene_SettingLogOutButton", 24);
     // The token gauge and its box.
-    GameObject* gauge = ui::MakeImage(home, "TokenGauge", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
+    GameObject* gauge = ui::MakeImage(home, "TokenFillImageBack", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
     engine::Image* fill = ui::MakeImage(gauge, "TokenFillImage", {0, 0}, {300, 36}, Color::bytes(110, 200, 110));
     fill->setFillAmount(0);
     ui::MakeText(gauge, "TokenText", {0, 0}, {300, 36}, "0/100", 22);
@@ -91,10 +93,8 @@ void HomePage(GameObject* menu) {
 }
 
 void OtherPages(GameObject* menu) {
-    GameObject* heroes = Hidden(ui::MakeFullRect(menu, "HeroSelectBack"));
-    ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
-    ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
+    HeroPageObjectsMake(menu);
+    ArtifactPageObjectsMake(menu);
     GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
     ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
     const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
@@ -203,10 +203,14 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    HeroInfoViewObjectsMake(w);
+    ArtifactInfoViewObjectsMake(w);
     QuestObjectsMake(w);
     RankingObjectsMake(w);
     TowerObjectsMake(w);
     Shells(w);
+    TokenBoxObjectsMake(w);
+    MailObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -215,6 +219,10 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterHeroPageTemplates();
+    RegisterArtifactPageTemplates();
+    RegisterTokenBoxTemplates();
+    RegisterMailTemplates();
     RegisterQuestCellTemplate();
     RegisterRankingCellTemplate();
     RegisterTowerPageTemplates();

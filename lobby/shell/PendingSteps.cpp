@@ -4,15 +4,10 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::HeroSelectMenuMake() {}
-void MainScene::HeroUpgradeMake() {}
-void MainScene::ArtifactMake() {}
 void MainScene::ShopMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
-void MainScene::TokenBoxMake() {}
 void MainScene::WorldBossMake() {}
-void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::SettingMake() {}
 void MainScene::StaminaPlusMake() {}
@@ -21,10 +16,6 @@ void MainScene::TutorialStageTouch() {}
 void MainScene::TutorialStage1CellTouch() {}
 void MainScene::KeyboardCheckUpdate() {}
 void MainScene::SettingButtonTouch() {}
-void MainScene::ScrollTouch() {}
-void MainScene::HeroInfoSetting() {}
-void MainScene::ScrollTouch_Artifact() {}
-void MainScene::ArtifactInfoSetting() {}
 void MainScene::GoldShopMake() {}
 void MainScene::HonorShopMake() {}
 void MainScene::BossShopMake() {}
@@ -39,12 +30,10 @@ void MainScene::SettingEXITButtonTouch() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::ExitNoTouch() {}
 void MainScene::SettingCloseTouch() {}
-void MainScene::MailCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::SettingNoticeCloseButtonTouch() {}
 void MainScene::NickNameMakeCloseButtonTouch() {}
 void MainScene::IDCheckButtonTouch() {}
-void MainScene::TokenBoxCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
@@ -54,15 +43,6 @@ void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
-void MainScene::ElementInfoView_CloseButtonTouch() {}
-void MainScene::HeroInfoCloseButtonTouch() {}
-void MainScene::HeroOptionCloseButtonTouch() {}
-void MainScene::HeroOptionTypeViewCloseTouch() {}
-void MainScene::UpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::HeroUseRootTouch() {}
-void MainScene::ArtifactInfoCloseButtonTouch() {}
-void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::ArtifactUseRootTouch() {}
 void MainScene::BuyWindowButtonTouch_Close(int) {}
 void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
 void MainScene::HeroGachaPerView_CloseButtonTouch() {}
