@@ -225,24 +225,27 @@ TEST_F(RankingPageTest, TheStoredBestScoreIsSentAgainAndFillsTheOwnCell) {
 TEST_F(RankingPageTest, FailuresSayWhatHappenedAndHideTheSpinner) {
     struct Case {
         const char* name;
-        std::function<void(RankingPageTest&)> setUp;
+        const char* clock;
+        int passBeforeFailure;  // server calls after the press that still pass; -1: none fails
         const char* term;
         bool decoration;
     };
     const Case cases[] = {
         // Monday 04:30 at the service (UTC): the week before is being tallied.
-        {"tally", [](RankingPageTest& t) { t.board(); t.ownRow(500, 3); t.clockAt("2024-05-13T04:30:00.000Z"); },
-         "MainScene_RankingCount", true},
-        {"no board", [](RankingPageTest& t) { t.ownRow(500, 3); }, "MainScene_ServerConnectF", false},
-        {"own row read", [](RankingPageTest& t) { t.board(); },
-         "MainScene_ServerConnectF", false},
+        {"tally", "2024-05-13T04:30:00.000Z", -1, "MainScene_RankingCount", true},
+        // The own row read twice (queued, then blocking), the clock, then the score: it fails.
+        {"score", "2024-05-08T10:00:00.000Z", 3, "MainScene_ServerConnectF", false},
+        {"own row", "2024-05-08T10:00:00.000Z", 0, "MainScene_ServerConnectF", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
-        clockAt("2024-05-08T10:00:00.000Z");
-        lobby("ranker", [&] { c.setUp(*this); });
-        if (std::string(c.name) == "own row read") service().failNextCalls(1);
+        clockAt(c.clock);
+        lobby("ranker", [&] {
+            board();
+            ownRow(500, 3);
+        });
+        if (c.passBeforeFailure >= 0) service().failCallsAfter(c.passBeforeFailure, 1);
         click("RankingStageButton");
         frames(4);
         EXPECT_TRUE(shown("RankingRoot/#0/TextA"));
