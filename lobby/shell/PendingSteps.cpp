@@ -4,35 +4,21 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::InfiniteTowerMake() {}
 void MainScene::SearchMake() {}
-void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
 void MainScene::AttendanceMake() {}
-void MainScene::RankingStageMake() {}
-void MainScene::DailyQuestCheckCode(int, int) {}
-void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
-void MainScene::StaminaTimeCode() {}
-void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
 void MainScene::SearchResult(int) {}
 void MainScene::WorldBossPlayButtonTouch_code() {}
 void MainScene::WorldBossPlayFailCode() {}
-void MainScene::TowerStageStaminaPlusCal(int, int, bool) {}
 void MainScene::FreeRewardCode() {}
 void MainScene::WorldBossStageBackButtonTouch() {}
-void MainScene::QuestCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
 void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
-void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
-void MainScene::InfiniteTowerBackButtonTouch() {}
-void MainScene::TowerRewardViewCloseTouch() {}
-void MainScene::RankingStageCloseTouch() {}
-void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}
