@@ -284,6 +284,43 @@ public:
     void StageScrollBarValueSetting();
     engine::GameObject* StageScrollBar() const;
 
+    // ---- competition stages: holders, takeover, stage panel and start (lobby/progression/competition)
+    // One competition row as read.
+    struct BattleStageData {
+        BattleStageData(int battle, std::string saveTime, long long topScore, std::string topUser,
+                        std::string topUserInDate, std::string keyInDate)
+            : Battle(battle), SaveTime(std::move(saveTime)), TopScore(topScore), TopUser(std::move(topUser)),
+              TopUser_inDate(std::move(topUserInDate)), Key_inDate(std::move(keyInDate)) {}
+        int Battle;
+        std::string SaveTime;
+        long long TopScore;
+        std::string TopUser;
+        std::string TopUser_inDate;
+        std::string Key_inDate;
+    };
+    // Sorted by Battle; the holder read may return fewer than 15.
+    std::vector<BattleStageData> BattleStageDataList;
+    // Holder names are shown in this colour, as plain text.
+    std::string BattleTopUserNameColor = "<color=#82EAF8>";
+    // The most heroes of tiers 1 to 5 a deck may hold on stages 1-1 to 2-3.
+    std::vector<std::array<int, 5>> BattleHeroLimitList;
+    // The tier rule of the open stage panel lets its play button work.
+    bool BattlePlayTierAllowed = true;
+    // A re-sync of the pool runs (its action button waits).
+    bool StaminaResyncRunning[3] = {false, false, false};
+
+    void FightStageMake();
+    void BattleStageNameInfoView();
+    void BattleCellButtonTouch(int title, int stage);
+    void BattleStagePlayButtonTouch();
+    void BattleStageInfo_CloseButtonTouch();
+    // Takes over every stage whose holder the player's stored best score beats.
+    void BattleScoreCal();
+    // Fills a missing "WinTime" of a stage the player holds.
+    void battleScoreCal_Code(int num, const std::string& saveTime, const std::string& servertime, long long myScore);
+    // The record of competition stage n (1..15), or nullptr when its row was not read.
+    const BattleStageData* BattleStageOf(int n) const;
+
     // ---- stamina pools and refills (lobby/progression/stamina) -------------------------------
     // Lobby copies of the three server pools (a display: every spend reads the row again).
     int StaminaSearch = 0;
@@ -937,23 +974,18 @@ public:
     void SearchMake();
     void WorldBossMake();
     void AttendanceMake();
-    void FightStageMake();
-    void BattleStageNameInfoView();
     void WordBossStageButtonTouch(int num);
     // The exploration run and the world-boss fight start, after their point was spent.
     void SearchResult(int num);
     void WorldBossPlayButtonTouch_code();
     // A world-boss spend that ended without spending (no row, no point, an error).
     void WorldBossPlayFailCode();
-    // The refill panel's free shop slot (AdsRewardSelectType 0).
-    void FreeRewardCode();
     // Closers the back key runs.
     void WorldBossStageBackButtonTouch();
     void AttendanceCloseButtonTouch();
     void SearchCloseButtonTouch();
     void SearchRewardOKButtonTouch();
     void BossEffectCloseButtonTouch();
-    void BattleStageInfo_CloseButtonTouch();
     void WorldBossRecordCloseButtonTouch();
     void BossRewardCloseButtonTouch();
 };

@@ -146,7 +146,9 @@ void MainScene::StaminaActionButtonView(int typeNum, bool busy) {
     GameObject* button = StaminaActionButton(typeNum);
     if (!button) return;
     Show(button->findChild("LoadingCircle"), busy);
-    if (auto* b = button->getComponent<engine::Button>()) b->setInteractable(!busy);
+    // The competition start also waits for its stage's tier rule.
+    const bool allowed = typeNum != 1 || BattlePlayTierAllowed;
+    if (auto* b = button->getComponent<engine::Button>()) b->setInteractable(!busy && allowed);
 }
 
 void MainScene::StaminaTimerCal(int typeNum) { StaminaResyncCode(typeNum, 1); }
@@ -155,6 +157,7 @@ void MainScene::StaminaResyncCode(int typeNum, int attempt) {
     const rewards::StaminaPoolParams* pool = Pool(typeNum);
     if (!pool) return;
     if (isInvoking(pool->invokStr)) cancelInvoke(pool->invokStr);
+    StaminaResyncRunning[typeNum] = true;
     StaminaActionButtonView(typeNum, true);
     Client& client = world().service<GameServer>().client();
     engine::World* w = &world();
@@ -192,6 +195,7 @@ void MainScene::StaminaResyncCode(int typeNum, int attempt) {
                         },
                         [this, typeNum, attempt](const Reply& done) {
                             if (done.success) {
+                                StaminaResyncRunning[typeNum] = false;
                                 StaminaActionButtonView(typeNum, false);
                             } else if (done.statusCode == "409" && attempt < kResyncAttempts) {
                                 StaminaResyncCode(typeNum, attempt + 1);
@@ -220,6 +224,7 @@ void MainScene::StaminaResyncCode(int typeNum, int attempt) {
                 }
                 StaminaCountTextView(typeNum);
                 if (r.write == rewards::StaminaResync::Write::None) {
+                    StaminaResyncRunning[typeNum] = false;
                     StaminaActionButtonView(typeNum, false);
                     return;
                 }

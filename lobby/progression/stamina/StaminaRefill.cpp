@@ -68,11 +68,11 @@ void MainScene::StaminaPlusMake() {
         OnClick(ads->find("BuyContent/FreeButton"), [this] { StaminaFreeButtonOKButton(); });
         OnClick(ads->findChild("CloseButton"), [this] { StaminaFreeButtonCloseButton(); });
     }
-    // The pool views' plus buttons open the panel for their pool.
-    static const char* const kViews[3] = {"StaminaViewRoot", "FStaminaViewRoot", "BossStaminaViewRoot"};
-    for (int pool = 0; pool < 3; ++pool)
-        if (GameObject* view = world().find(kViews[pool]))
-            OnClick(view->findChild("StPlusButton"), [this, pool] { StaminaPlusButtonTouch(pool, 1); });
+    // The exploration and world-boss views' plus buttons; the competition view's is bound with
+    // the competition cells.
+    for (const auto& [view, pool] : {std::pair{"StaminaViewRoot", 0}, std::pair{"BossStaminaViewRoot", 2}})
+        if (GameObject* root = world().find(view))
+            OnClick(root->findChild("StPlusButton"), [this, pool] { StaminaPlusButtonTouch(pool, 1); });
 }
 
 void MainScene::StaminaPlusButtonTouch(int num, int soundCheck) {
@@ -176,7 +176,7 @@ void MainScene::AdsRewardGet() {
     Singleton* s = Singleton::instance;
     if (!s) return;
     switch (s->AdsRewardSelectType) {
-        case eDailyReward: FreeRewardCode(); break;
+        case eDailyReward: FreeRewardCode(FreeBuyNumber); break;
         case eSearchSt: StaminaPlusCal(0, false); break;
         case eFightSt: StaminaPlusCal(1, false); break;
         case eWorldBossSt: StaminaPlusCal(2, false); break;
