@@ -109,7 +109,8 @@ private:
     void applyAt(long loop, double local);
     void startLoop();
     void renderSequence(double t);
-    bool renderItem(Item& item, double t, bool forward);
+    // `top` is the outermost tween, which a callback may kill.
+    bool renderItem(Tween& top, Item& item, double t, bool forward);
 
     Kind kind_;
     // Value tweens: reads the start (and works out the goal), then sets the value for an eased
