@@ -260,6 +260,7 @@ void Tween::startLoop() {
     for (size_t i = items_.size(); i-- > 0;) {
         Item& item = items_[i];
         item.fired = false;
+        item.finished = false;
         if (item.tween && item.tween->begun_) {
             item.tween->renderTo(0);
             item.tween->complete_ = false;
@@ -298,6 +299,10 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
         item.callback();
         return !top->killed_;
     }
+    // Not begun and not reached yet, or done and left at its end: nothing to show, and the tween
+    // itself (often cold in memory) need not be read.
+    if (!item.begun && item.start > t + kTimeEpsilon) return true;
+    if (forward && item.finished && t >= item.finishedAt) return true;
     Tween& c = *item.tween;
     double ct = t - item.start - c.delay_;
     if (ct < -kTimeEpsilon && !c.begun_) return true;
@@ -310,6 +315,8 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
         top->killed_ = true;
         return false;
     }
+    item.begun = true;
+    item.finished = false;
     c.renderTo(ct);
     if (top->killed_) return false;
     if (!forward) {
@@ -322,6 +329,10 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
             c.onComplete_();
             if (top->killed_) return false;
         }
+    }
+    if (done && c.complete_ && c.lastT_ == total) {
+        item.finished = true;
+        item.finishedAt = t;
     }
     return true;
 }

@@ -89,6 +89,12 @@ private:
         TweenPtr tween;
         std::function<void()> callback;
         bool fired = false;
+        // What the sequence knows of its tween without reading it (only the sequence renders
+        // it): whether it has begun, and whether it sits complete at its end since the sequence
+        // time `finishedAt`, so later forward steps leave it alone.
+        bool begun = false;
+        bool finished = false;
+        double finishedAt = 0;
     };
 
     double loopDuration() const { return kind_ == Kind::Value ? duration_ : sequenceLength_; }
