@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/progression/search/SearchData.h"
+#include "lobby/progression/worldboss/WorldBossData.h"
 #include "lobby/shell/MainScene.h"
 
 using engine::Color;
@@ -204,6 +206,8 @@ void MainSceneObjectsMake(engine::World& w) {
         ->setActive(false);
     StageMapObjectsMake(w);
     Shells(w);
+    SearchObjectsMake(w);
+    WorldBossObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -212,6 +216,8 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterSearchTemplates();
+    RegisterWorldBossTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

@@ -10,10 +10,8 @@ void MainScene::HeroUpgradeMake() {}
 void MainScene::ArtifactMake() {}
 void MainScene::ShopMake() {}
 void MainScene::TimeRewardMake() {}
-void MainScene::SearchMake() {}
 void MainScene::TokenBoxMake() {}
 void MainScene::QuestMake() {}
-void MainScene::WorldBossMake() {}
 void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
@@ -39,11 +37,10 @@ void MainScene::ShopBuyTextColorPriceReset() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
+void MainScene::StaminaUserCal(int) {}
 void MainScene::StaminaTimeCode() {}
 void MainScene::InfiniteTowerButtonTouchCode() {}
-void MainScene::WordBossStageButtonTouch(int) {}
 void MainScene::SettingEXITButtonTouch() {}
-void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::ExitNoTouch() {}
 void MainScene::SettingCloseTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
@@ -54,9 +51,6 @@ void MainScene::NickNameMakeCloseButtonTouch() {}
 void MainScene::IDCheckButtonTouch() {}
 void MainScene::TokenBoxCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
-void MainScene::SearchCloseButtonTouch() {}
-void MainScene::SearchRewardOKButtonTouch() {}
-void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
@@ -65,8 +59,6 @@ void MainScene::InfiniteTowerBackButtonTouch() {}
 void MainScene::TowerRewardViewCloseTouch() {}
 void MainScene::RankingStageCloseTouch() {}
 void MainScene::RankingUserDetailViewCloseButtonTouch() {}
-void MainScene::WorldBossRecordCloseButtonTouch() {}
-void MainScene::BossRewardCloseButtonTouch() {}
 void MainScene::ElementInfoView_CloseButtonTouch() {}
 void MainScene::HeroInfoCloseButtonTouch() {}
 void MainScene::HeroOptionCloseButtonTouch() {}

@@ -32,10 +32,13 @@ const AccessRules& AccessRules::game() {
     auto fightStage = [](std::string name) {
         return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}, {}};
     };
+    // A world boss: anyone inserts one as its finder. Anyone stamps "LimitTime", and "EndTime" with
+    // "EndTimeCheck" once; a fighter marks its own "UDam"+n reward as taken; the finder alone
+    // settles "BossMakeCheck", "AllBossLv" and its "FindUserRewardCheck". Hit points and the
+    // participant counters change only by the fight's own operation, never by plain arithmetic.
+    // The value rules behind these columns are the guard's (ServiceWorldBoss.cpp).
     auto worldBoss = [](std::string name) {
-        return TableRule{std::move(name), true, true,
-                         {"LimitTime", "EndTime", "EndTimeCheck", "FindUserRewardCheck", "UDam#"},
-                         {"HP", "ConnectUser", "AllUser"}, {}};
+        return TableRule{std::move(name), true, true, {"LimitTime", "EndTime", "EndTimeCheck", "UDam#"}, {}, {}};
     };
     static const AccessRules rules({
         TableRule{"AllData", false, true, {}, {}, {}},
@@ -48,7 +51,7 @@ const AccessRules& AccessRules::game() {
         TableRule{"RankingTable_World", true, true, {}, {}, {}},
         // Players read the counter and take the next number; nobody may set it or move it back.
         TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
-    });
+    }, {{"WorldBoss", RowGuard::WorldBoss}, {"WorldBoss_World", RowGuard::WorldBoss}});
     return rules;
 }
 
@@ -56,6 +59,12 @@ TableRule AccessRules::ruleFor(const std::string& table) const {
     for (const auto& r : rules_)
         if (r.table == table) return r;
     return TableRule{table, false, true, {}, {}, {}};
+}
+
+RowGuard AccessRules::guardFor(const std::string& table) const {
+    for (const auto& [name, guard] : guards_)
+        if (name == table) return guard;
+    return RowGuard::None;
 }
 
 bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const {

@@ -181,6 +181,11 @@ Reply Service::insertRow(const std::string& session, const std::string& table, c
     return withCaller(session, [&](const Caller& c) -> Reply {
         if (auto bad = checkTable(table)) return *bad;
         if (!config_.rules.ruleFor(table).playersInsert) return Reply::forbidden("players do not add rows to " + table);
+        if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
+            json checked = columns;
+            if (auto refused = worldBossInsertRefusal(c, checked)) return *refused;
+            return insertOwned(c.account, table, checked);
+        }
         return insertOwned(c.account, table, columns);
     });
 }
@@ -194,9 +199,13 @@ Reply Service::applyUpdate(const Caller& c, const std::string& table, const std:
     if (!row) return Reply::notFound("row not found");
     TableRule rule = config_.rules.ruleFor(table);
     bool owner = row->owner == c.account;
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        if (!config_.rules.mayWriteColumn(rule, owner, it.key()))
-            return Reply::forbidden("column " + it.key() + " of " + table + " belongs to another player");
+    if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
+        if (auto refused = worldBossWriteRefusal(c, *row, columns)) return *refused;
+    } else {
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            if (!config_.rules.mayWriteColumn(rule, owner, it.key()))
+                return Reply::forbidden("column " + it.key() + " of " + table + " belongs to another player");
+    }
     for (auto it = columns.begin(); it != columns.end(); ++it) row->value[it.key()] = it.value();
     if (row->value.dump().size() > kMaxRowBytes) return Reply::badRequest("row is too large");
     storeRow(table, *row);
@@ -237,6 +246,8 @@ Reply Service::applyCalculation(const Caller& c, const std::string& table, const
     auto row = loadRow(table, inDate);
     if (!row) return Reply::notFound("row not found");
     TableRule rule = config_.rules.ruleFor(table);
+    if (config_.rules.guardFor(table) == RowGuard::WorldBoss)
+        return Reply::forbidden("the counters of " + table + " change only by the fight's own operation");
     bool owner = row->owner == c.account;
     for (const auto& calc : calculations) {
         if (!isSafeName(calc.column) || reserved(calc.column)) return Reply::badRequest("column name is not allowed");

@@ -79,21 +79,21 @@ TEST_F(ServerHostileInputTest, NicknamesMustBeValidTextBeforeTheyAreCompared) {
 
 TEST_F(ServerHostileInputTest, AdditionTakesOnlyWhole64BitNumbers) {
     auto p = player("p");
-    std::string boss = p->insert("WorldBoss", {{"HP", 18446744073709551615ULL}, {"ConnectUser", 0.5}, {"AllUser", 7}})
+    std::string boss = p->insert("Counters", {{"HP", 18446744073709551615ULL}, {"ConnectUser", 0.5}, {"AllUser", 7}})
                            .json["inDate"];
     for (const char* column : {"HP", "ConnectUser"}) {
-        Reply r = p->updateWithCalculation("WorldBoss", boss, {{column, CalcOp::Add, 1}});
+        Reply r = p->updateWithCalculation("Counters", boss, {{column, CalcOp::Add, 1}});
         EXPECT_EQ(r.statusCode, "400") << column;
         EXPECT_NE(r.message.find(column), std::string::npos);
     }
-    EXPECT_EQ(p->updateWithCalculation("WorldBoss", boss, {{"AllUser", CalcOp::Subtract, INT64_MAX}, {"AllUser", CalcOp::Subtract, 9}})
+    EXPECT_EQ(p->updateWithCalculation("Counters", boss, {{"AllUser", CalcOp::Subtract, INT64_MAX}, {"AllUser", CalcOp::Subtract, 9}})
                   .statusCode,
               "400")
         << "below the smallest 64-bit number";
-    json row = p->getMyRows("WorldBoss").flatRows()[0];
+    json row = p->getMyRows("Counters").flatRows()[0];
     EXPECT_EQ(row["HP"], 18446744073709551615ULL) << "nothing was written";
     EXPECT_EQ(row["AllUser"], 7);
-    EXPECT_TRUE(p->updateWithCalculation("WorldBoss", boss, {{"AllUser", CalcOp::Add, 1}}).success);
+    EXPECT_TRUE(p->updateWithCalculation("Counters", boss, {{"AllUser", CalcOp::Add, 1}}).success);
 }
 
 TEST_F(ServerHostileInputTest, TokenTimesNearTheEndOfTheRangeDoNotWrap) {

@@ -61,7 +61,7 @@ TEST_F(ServerRowsTest, WritesOutsideTheAccessRulesAreRefused) {
     Reply own = holder->insert("TimeRewards", {{"Score1", 10}, {"LoseTime1", ""}, {"Gold", 0}});
     ASSERT_TRUE(own.success);
     std::string key = own.json["inDate"];
-    Reply boss = holder->insert("WorldBoss", {{"HP", 1000}, {"FindUserName", "holder"}, {"AllUser", 0}});
+    Reply boss = holder->insert("WorldBoss", {{"HP", 1000}, {"MaxHP", 1000}, {"AllUser", 0}});
     std::string bossKey = boss.json["inDate"];
 
     struct Case {
@@ -72,7 +72,7 @@ TEST_F(ServerRowsTest, WritesOutsideTheAccessRulesAreRefused) {
     std::vector<Case> cases = {
         {"another player's private column", [&] { return rival->update("TimeRewards", key, {{"Gold", 999}}); }, "403"},
         {"a shared column of another's row", [&] { return rival->update("TimeRewards", key, {{"LoseTime1", "t"}}); }, "200"},
-        {"a boss column others may set", [&] { return rival->update("WorldBoss", bossKey, {{"UDam3", {{"0", 1}}}}); }, "200"},
+        {"a boss column others may set", [&] { return rival->update("WorldBoss", bossKey, {{"LimitTime", "t"}}); }, "200"},
         {"a boss column only the finder sets", [&] { return rival->update("WorldBoss", bossKey, {{"FindUserName", "x"}}); }, "403"},
         {"arithmetic on a column not shared", [&] { return rival->updateWithCalculation("WorldBoss", bossKey, {{"MaxHP", CalcOp::Add, 1}}); }, "403"},
         {"arithmetic on another's private row", [&] { return rival->updateWithCalculation("TimeRewards", key, {{"Gold", CalcOp::Add, 1}}); }, "403"},
