@@ -21,7 +21,7 @@ using engine::Vector2;
 
 namespace {
 
-const Color kPanel = Color::bytes(32, 40, 52, 245);
+const Color kPanel = Color::bytes(32, 40, 52);
 const Color kCell = Color::bytes(46, 54, 70);
 
 const char* const kItemCodes[eItem_Count] = {
@@ -104,9 +104,9 @@ void BossCell(GameObject* cell) {
     for (int e = 0; e < 5; ++e)
         Hidden(ui::MakeImage(elements, "Element" + std::to_string(e), {0, 0}, {36, 36}, kElements[e])->gameObject());
     Label(cell, "NameText", {40, 65}, {400, 40}, 24, "WorldBoss_FinderName", engine::TextAnchor::MiddleLeft);
-    engine::Slider* hp = Bar(cell, "HPSlider", {40, 10}, {400, 34}, Color::bytes(30, 20, 20), Color::bytes(200, 60, 50));
-    ui::MakeText(hp->gameObject(), "NText", {150, 0}, {100, 34}, "100%", 20, engine::TextAnchor::MiddleRight);
-    Label(hp->gameObject(), "PText", {-110, 0}, {180, 34}, 20, nullptr, engine::TextAnchor::MiddleLeft);
+    engine::Slider* hp = Bar(cell, "HPSlider", {20, 10}, {360, 34}, Color::bytes(30, 20, 20), Color::bytes(200, 60, 50));
+    ui::MakeText(hp->gameObject(), "NText", {125, 0}, {100, 34}, "100%", 20, engine::TextAnchor::MiddleRight);
+    Label(hp->gameObject(), "PText", {-85, 0}, {180, 34}, 20, nullptr, engine::TextAnchor::MiddleLeft);
     Label(cell, "TimeText", {40, -40}, {400, 34}, 20, nullptr, engine::TextAnchor::MiddleLeft);
     Hidden(Label(cell, "BossCText", {40, -75}, {400, 30}, 18, "WorldBoss_Tries", engine::TextAnchor::MiddleLeft));
     Hidden(TermButton(cell, "PlayButton", {270, 30}, {110, 60}, Color::bytes(200, 120, 40), "WorldBoss_Fight", 22));
