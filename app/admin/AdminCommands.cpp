@@ -18,7 +18,9 @@ using platform::server::Service;
 using platform::server::ServiceConfig;
 
 constexpr const char* kUsage = R"(usage: game-admin [--db PATH | --user-dir DIR] COMMAND ...
-  post-mail KIND TITLE CONTENT ITEM COUNT [DAYS] [ACCOUNT]   post to everyone (or one account); kind 0 admin
+  post-mail KIND TITLE CONTENT ITEM COUNT [DAYS] [ACCOUNT]   post to everyone (or one account); kind 0 admin,
+                                                             2 ranking; COUNT above 0 of one of the game's
+                                                             item codes (Gold, Gem, Token, ...)
   set-version VERSION TYPE                                   latest app version, type 1 optional, 2 forced
   block ACCOUNT | unblock ACCOUNT                            by account stamp (inDate)
   list-tables                                                tables and their row counts
@@ -38,6 +40,18 @@ int report(const Reply& r, std::ostream& out, std::ostream& err) {
     if (!r.json.empty()) out << r.json.dump(2) << "\n";
     else out << "ok\n";
     return 0;
+}
+
+// The item codes the game knows; a post of any other pays nothing, so the tool refuses it.
+constexpr const char* kItemCodes[] = {
+    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
+    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
+    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
+
+bool knownItem(const std::string& code) {
+    for (const char* c : kItemCodes)
+        if (code == c) return true;
+    return false;
 }
 
 bool toInt(const std::string& s, long long& v) {
@@ -87,8 +101,24 @@ int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     if (cmd == "post-mail") {
         if (!need(5, 7)) return 2;
         long long days = 7;
-        if (!toInt(args[1], a) || !toInt(args[5], b) || (args.size() > 6 && !toInt(args[6], days)) || days <= 0) {
-            err << "KIND, COUNT and DAYS are whole numbers\n";
+        if (!toInt(args[1], a) || !toInt(args[5], b) || (args.size() > 6 && !toInt(args[6], days)) || days <= 0 ||
+            days > 36500) {
+            err << "KIND, COUNT and DAYS are whole numbers (DAYS 1 to 36500)\n";
+            return 2;
+        }
+        if (a < 0 || a > 9) {
+            err << "KIND is 0 (admin post), 2 (ranking post) or another kind up to 9\n";
+            return 2;
+        }
+        // The game books only a count above 0 of an item it knows; refuse a post it would skip.
+        if (b <= 0 || b > 2147483647) {
+            err << "COUNT is a whole number from 1 to 2147483647\n";
+            return 2;
+        }
+        if (!knownItem(args[4])) {
+            err << "ITEM is one of the game's item codes:";
+            for (const char* c : kItemCodes) err << " " << c;
+            err << "\n";
             return 2;
         }
         nlohmann::json items = nlohmann::json::array({{{"item", {{"Item", args[4]}}}, {"itemCount", b}}});

@@ -30,6 +30,7 @@ class Text;
 class Singleton;
 class MonsterInfo;
 class HeroInfo;
+class ArtifactEffect17_Script;
 struct GroundTouchHit;
 
 // The record on one tile object.
@@ -740,6 +741,99 @@ public:
     void MacroCheckMake();
     void MacroOKButtonButtonTouch();
 
+    // ---- artifacts: effect table, hooks in hits and castle hits, timers (battle/combat/artifacts)
+    // Also the MP effects of waves and skills, and the weapon that circles a hero.
+    // Effect N of this battle is ArtifactEffectValue[N] (ArtifactEffectState); it is on above 0.
+    float ArtifactEffect(int n) const { return ArtifactEffectValue[static_cast<size_t>(n)]; }
+    bool ArtifactOn(int n) const { return ArtifactEffectValue[static_cast<size_t>(n)] > 0; }
+    // The chance checks' draw, a uniform whole number 0..99; tests put in their own.
+    std::function<int()> ArtifactRandom;
+    int ArtifactRoll();
+    // The team's hero rows as the battle's copy of the hero table first had them. Every change
+    // of the artifact bonuses rebuilds HeroDataList's team rows from these, so nothing drifts.
+    std::vector<CharacterInfoData> HeroDataListBase;
+    bool TowerHpZeroDefenseCheck = false;        // the castle's revive is used up
+    bool TowerHp10Artifact_AddAtkCheck = false;  // the low-castle bonus is in the hero rows
+    std::array<float, 3> TowerHp10Artifact_Amount{};  // effects 59, 60, 61 as they were when it went on
+
+    void ArtifactMake();
+    void ArtifactLevelEffectValueCal(int i, int artifactID, bool resetCheck);
+    float ArtifactValueCal(int i);
+    // Entries 1..69 of the table, summed anew from the artifacts `ids` at their saved levels.
+    void ArtifactTableBuild(const std::vector<int>& ids);
+    // The team's rows: the untouched copy, effects 1..5, then the low-castle bonus while it is on.
+    void ArtifactHeroRowsRebuild();
+    // Every hero's stats made again from the rows.
+    void ArtifactHeroesRecompute();
+    // The four repeating timers of the effects that are on (each restarted).
+    void ArtifactTimersStart();
+
+    float ArtifactApply_Damage(HeroInfo* hero, float damage, MonsterInfo* monsterInfo);
+    void ArtifactApply1(HeroInfo* hero, int index, MonsterInfo* monsterInfo, bool skillCheck, bool criticalCheck,
+                        bool artifactCheck);
+    void ArtifactApply_MonsterBomb(float getDamage, MonsterInfo* monsterInfo);
+    // The delayed hits hold their monster with the life (DeathGeneration) they were aimed at.
+    engine::Routine ArtifactDelay_15(float time, engine::Weak<engine::GameObject> monster, int generation,
+                                     float artifactDamage, engine::Weak<HeroInfo> hero);
+    engine::Routine ArtifactApply_DoubleAttack_Delay(float time, engine::Weak<HeroInfo> hero,
+                                                     engine::Weak<engine::GameObject> monster, int generation,
+                                                     float damage);
+    engine::Routine ArtifactApply_MonsterBomb_Delay(float time, float getDamage, engine::Vector3 spot);
+    // The living monster with the fewest path points left (the first of equals), or nullptr.
+    engine::GameObject* ArtifactApply_FrontMonsterFind();
+    void ArtifactApply_ScoreAdd();
+
+    void ArtifactApply_MpGet_TowerGethit();
+    int ArtifactApply_TowerGethit_Defense(int damage);
+    int ArtifactApply_TowerGethit_FirstDefense(int damage);
+    // `monster`: the attacker's model, or nullptr when no living attacker stands behind the hit.
+    void ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject* monster);
+    void ArtifactApply_TowerHpZeroDefense();
+    engine::Routine ArtifactApply_TowerHpZeroDefense_After(float time);
+    void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
+    void ArtifactApply_Tower10_AddStat();
+
+    void ArtifactApply_MpGet_WaveStart();
+    bool ArtifactApply_Mp_NextWave();
+    void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index_hero);
+    void ArtifactApply_MpGet_PerSecond();
+    void ArtifactApply_SnowSkill();
+    void ArtifactApply_FrontMonsterSlow();
+    void ArtifactApply_TowerAttack();
+
+    void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
+    // A collider of a rotating weapon entered `monster`'s trigger.
+    void ArtifactWeaponTouch(ArtifactEffect17_Script& weapon, engine::GameObject* monster);
+
+private:
+    void ArtifactMpToAll(float mp);
+    // A pooled visual this battle registered; a missing one is skipped with its sound.
+    bool ArtifactVisualRegistered(const std::string& key);
+
+public:
+    // ---- tower artifact pick: the offer, its cards, taking one, the list of picks (battle/field/tower)
+    int M_SelectArtifactCount = 0;   // picks of this run; M_SelectArtifact[1..count] their ids
+    bool Artifact_HeroMoveNumFirstCheck = false;
+    bool ArtifactPickTaking = false;  // a touched card is on its way (0.5 s)
+    // The preset slots 1..16 an offer may draw from: each artifact id once (its first slot),
+    // never an empty slot or an id the artifact table lacks; the picked ones are left in.
+    std::vector<int> TowerArtifactSlots() const;
+    void ArtifactSelectPopup();
+    void ArtifactSelectButtonTouch(int num);
+    void ArtifactSelectedViewButtonTouch();
+    void ArtifactSelectedCloseButtonTouch();
+    void ArtifactSelectCode();
+    void ArtifactViewCode(engine::GameObject* cell, int idcount);
+    void ArtifactLevelEffectViewCode(int i, int levelLocalNum, float lvValue, engine::GameObject* grid,
+                                     int selectArtifactNum);
+    void ArtifactInvokeRepeatCode(const std::string& str, float time1, float time2);
+    engine::Routine ArtifactSelectPopupTouchDelay(float time);
+    engine::Routine ArtifactSelectButtonTouch_Delay(float time, int num);
+
+private:
+    engine::GameObject* TowerPickPart(const char* path) const;
+
+public:
     // ---- construction sizes of the later features' containers (fields only) -----------------
     std::array<int, 9> HeroSelectNumber{};
     std::array<int, 5> HeroBuySelectNumber{};
@@ -772,37 +866,11 @@ public:
     // Each is an empty operation (or a stand-in) with its call already in place, so the start
     // order and the per-frame step stay the same as features arrive. A feature that builds one
     // moves it into its own folder's section and files.
-    // start order and frame
-    void ArtifactMake();
-    // the stage end's artifact score effect and its server records
-    void ArtifactApply_ScoreAdd();
+    // the stage end's server records
     void RankingScoreMake();
     void WorldBossDamageAdd(engine::GameObject* worldBossCell);
     void FightClearTimeRewardGet();
     void StageClearTimeRewardGet();
-    // artifacts, called by the heroes
-    void ArtifactApply_HeroRotationWeapon(HeroInfo* hero);
-    void ArtifactApply_MpGet_SkillUseAfter(HeroInfo* hero, int index);
-    // artifacts of the waves and the castle; each castle hook returns the damage it was given
-    void ArtifactApply_MpGet_WaveStart();
-    void ArtifactApply_MpGet_TowerGethit();
-    int ArtifactApply_TowerGethit_Defense(int damage);
-    int ArtifactApply_TowerGethit_FirstDefense(int damage);
-    void ArtifactApply_TowerGethit_MonsterGetDamage(engine::GameObject* monster);
-    void ArtifactApply_TowerHpZeroDefense();
-    void ArtifactApply_TowerGethit_Knockback(engine::GameObject* monster);
-    void ArtifactApply_Tower10_AddStat();
-    // artifacts, called by the hits
-    float ArtifactApply_Damage(HeroInfo* hero, float damage, engine::GameObject* monster);
-    void ArtifactApply1(HeroInfo* hero, int heroIndex, engine::GameObject* monster, bool skillCheck,
-                        bool criticalCheck, bool artifactCheck);
-    void ArtifactApply_MonsterBomb(float damage, engine::GameObject* monster);
-    bool ArtifactApply_Mp_NextWave();
-    // the tower's artifact pick: the offer, its three cells, the list of chosen artifacts
-    void ArtifactSelectPopup();
-    void ArtifactSelectButtonTouch(int num);
-    void ArtifactSelectedViewButtonTouch();
-    void ArtifactSelectedCloseButtonTouch();
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

@@ -6,6 +6,7 @@
 #include "core/singleton/DeploymentSettings.h"
 #include "core/singleton/LanguageTable.h"
 #include "core/sound/SoundService.h"
+#include "core/tables/AttendanceTable.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/World.h"
@@ -58,7 +59,10 @@ bool Singleton::startUpSteps() {
     // A broken shipped table stops here: nothing later may run on half-built data.
     ItemCodeMake();
     StageRewardMake();
-    if (!HeroSetting() || !ArtifactSetting() || !StageDataCheck()) {
+    // The attendance calendar reads its table only when it opens; it is checked here with the rest.
+    std::string attendanceError;
+    if (!HeroSetting() || !ArtifactSetting() || !StageDataCheck() ||
+        (!AttendanceDataCheck(attendanceError) && !tableError(attendanceError))) {
         engine::logError("Singleton", "시작 중단: ", StartupError);
         w.failStartup("data error: " + StartupError);
         return false;

@@ -13,6 +13,7 @@
 // which owns this controller too, so a Weak<T> is only needed for what may go earlier.
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save/HeroDataSave.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Behaviour.h"
@@ -32,6 +34,9 @@ class GameObject;
 class Text;
 class World;
 }  // namespace engine
+namespace platform::server {
+struct Reply;
+}
 
 // The open lobby screen, held in Singleton::BackButtonState.
 enum MainBackButtonState {
@@ -309,18 +314,230 @@ public:
     void BossRewardCloseButtonTouch();
     void BossRewardAllGetButtonTouch();
 
-    // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
+    // ---- hero page: team, lists, cards, level-ups, "use" mode, presets, stats, options (lobby/shell/heroes)
+    int HeroMaxLevel = 10;
+    engine::Color UpgradeRedColor{1, 0.2f, 0.2f, 1};
+    int SelectHeroNum = 0;
+    // Cards of the lists go when the lists are rebuilt.
+    engine::Weak<engine::GameObject> SelectHeroCell;
+    // Where the tapped card lies: 1 the team, 2 the owned list, 3 the heroes not owned.
+    int SelectHero_ButtonCheck = 0;
+    bool HeroSelectUseCheck = false;
+    int HeroSelectGradeNum = 1;
+    engine::Color TapTextColor{0.6f, 0.8f, 1, 1};
+    engine::GameObject* HeroScrollView = nullptr;
+    engine::GameObject* HeroAllContent = nullptr;
+    engine::GameObject* HeroUseRoot = nullptr;
+    engine::GameObject* HeroSelectContentRoot = nullptr;
+    engine::GameObject* HeroSelectContent = nullptr;
+    engine::GameObject* HaveHeroContentRoot = nullptr;
+    engine::GameObject* HaveHeroContent = nullptr;
+    engine::GameObject* AllHeroContentRoot = nullptr;
+    engine::GameObject* AllHeroContent = nullptr;
+    engine::GameObject* HeroUseInfoRoot = nullptr;
+    engine::GameObject* HeroSelectImageRoot = nullptr;
+    engine::GameObject* HeroInfoViewRoot = nullptr;
+    engine::GameObject* HeroUpgradeAndUseRoot = nullptr;
+    engine::GameObject* HeroUpgradeEffectImageRoot = nullptr;
+    engine::GameObject* ElementInfoViewRoot = nullptr;
+    engine::GameObject* StatViewRoot = nullptr;
+    engine::GameObject* GradeButtonRoot = nullptr;
+    engine::GameObject* SkillStatContent = nullptr;
+    engine::GameObject* SkillExpContent = nullptr;
+    // Options: the colour of a value by its share of the slot's maximum, the price of a roll per
+    // slot (gold for the first, option scrolls for the others), the slot whose panel is open and
+    // the roll waiting for the player's choice (the second entry only for the fifth slot).
+    std::vector<std::string> OptionValueColor = std::vector<std::string>(5);
+    std::vector<int> OptionChangePrice = std::vector<int>(5, 0);
+    int SelectHeroOptionChangeLevel = 0;
+    std::array<int, 2> OptionId_rand{};
+    std::array<float, 2> OptionValue_rand{};
+    engine::GameObject* HeroOptionBack = nullptr;
+    engine::GameObject* HeroOptionChangeRoot = nullptr;
+    engine::GameObject* HeroOptionTypeView = nullptr;
+
+    void HeroSelectMenuMake();
+    void HeroInfoSetting();
+    // buttonNum 1: team slot i showing hero a; 2: owned card of hero i + 1; 3: card of hero i + 1,
+    // not owned. b is the tier index (Tier - 1).
+    void HeroCellMake(engine::GameObject* content, int i, int a, int b, int buttonNum);
+    void HeroCellMake_1(engine::GameObject* card, int a, int b, int buttonNum);
+    // Fills any hero card (the portrait is the caller's): colours, level, copies, class, element.
+    void HeroCellMake_2(engine::GameObject* card, int heroId, int tierIndex);
+    void HeroSelectButton(engine::GameObject* card, int selectnum);
+    void ScrollTouch();
+    void HeroInfoButtonTouch();
+    void HeroInfoCloseButtonTouch();
+    void HeroUpgradeButtonTouch();
+    void HeroUpgradeEffectImageView();
+    void UpgradeEffectImageRoot_OKButtonTouch();
+    void HeroUpgradePriceColor(int heroId);
+    // Spare copies over the copies the level needs, in whole level-ups (0 when it needs none).
+    float HeroUpgradeFillCal(int heroId);
+    void HeroUseButtonTouch();
+    void HeroUseRootTouch();
+    void HeroSelectSaveTapBarTouch(int num);
+    void ElementInfoViewButtonTouch();
+    void ElementInfoView_CloseButtonTouch();
+    void HeroUpgradeMake();
+    void HeroGradeStatButtonTouch(engine::GameObject* tab, int num);
+    void HeroSelectStat(int grade);
+    void HeroUpgradeValueView(int grade);
+    void HeroSkillExpView();
+    // Shown stat values: base + (grade - 1) x up to two decimals; up^(grade - 1) x base to one.
+    static float GradeCal_float_2(float base, float up, int grade);
+    static float GradeCal_float_1(float base, float up, int grade);
+    void HeroOptionSetting();
+    void HeroOptionChangeOpenTouch_Cell(int num);
+    void HeroOptionChangeButtonSetting();
+    void HeroOptionChangeTouch();
+    void HeroOptionChangeTouch_Code(int i);
+    void HeroOptionSelectButtonTouch(int num);
+    float SelectHeroOptionChangeLevelCal(int optionid, int level);
+    void OptionTextView(int slot, engine::GameObject* text, int optionId, float value);
+    void HeroOptionTypeViewSetting(int level);
+    void OptionTypeCheckButtonTouch();
+    void HeroOptionTypeViewCloseTouch();
+    void HeroOptionCloseButtonTouch();
+    // A drawn option value as kept: the maximum itself from 99 % of it up, then two decimals.
+    static float OptionRollValue(float value, float max);
+    std::string OptionValueColorOf(float value, float max) const;
+    // The saved record of a hero, or nullptr for an id outside the list.
+    static HeroDataSave* HeroSaveOf(int heroId);
+    // Copies needed to leave `level` (0 outside the table); gold to leave it.
+    static int HeroNeedOf(int level);
+    int HeroPriceOf(int level) const;
+
+private:
+    void HeroPresetTabsView();
+    void HeroUseModeLeave();
+    void HeroListScrolling(bool on);
+    void HeroOptionMake();
+    int HeroOptionHeld() const;
+    int HeroOptionPrice() const;
+
+public:
+    // ---- artifact page: equip slots, lists, cards, level-ups, replace mode, presets (lobby/shell/artifacts)
+    int ArtifactMaxLevel = 10;
+    engine::Color LevelEffectColor_Black{1, 1, 1, 0.5f};
+    engine::Color LevelEffectColor_White{1, 1, 1, 1};
+    int SelectArtifactNum = 0;
+    engine::Weak<engine::GameObject> SelectArtifactCell;
+    // Where the tapped card lies: 1 an equip slot, 2 the owned list, 3 the artifacts not owned.
+    int SelectArtifact_ButtonCheck = 0;
+    // Replace mode: all four slots are full and the slot tapped next takes the selected artifact.
+    bool ArtifactSelectUseCheck = false;
+    engine::GameObject* ArtifactScrollView = nullptr;
+    engine::GameObject* ArtifactAllContent = nullptr;
+    engine::GameObject* ArtifactUseRoot = nullptr;
+    engine::GameObject* ArtifactSelectContentRoot = nullptr;
+    engine::GameObject* ArtifactSelectContent = nullptr;
+    engine::GameObject* HaveArtifactContentRoot = nullptr;
+    engine::GameObject* HaveArtifactContent = nullptr;
+    engine::GameObject* AllArtifactContentRoot = nullptr;
+    engine::GameObject* AllArtifactContent = nullptr;
+    engine::GameObject* ArtifactUseInfoRoot = nullptr;
+    engine::GameObject* ArtifactSelectImageRoot = nullptr;
+    engine::GameObject* ArtifactInfoViewRoot = nullptr;
+    engine::GameObject* ArtifactUpgradeAndUseRoot = nullptr;
+    engine::GameObject* ArtifactExpGrid = nullptr;
+    engine::GameObject* ArtifactUpgradeEffectImageRoot = nullptr;
+
+    void ArtifactMake();
+    void ArtifactInfoSetting();
+    // As their hero twins: buttonNum 1 equip slot i showing artifact a, 2 owned card of id i + 1,
+    // 3 card of id i + 1 not owned; b the grade index (grade - 1).
+    void ArtifactCellMake(engine::GameObject* content, int i, int a, int b, int buttonNum);
+    void ArtifactCellMake_1(engine::GameObject* card, int a, int b, int buttonNum);
+    // Fills any artifact card (the picture is the caller's): colours, level, copies, name.
+    void ArtifactCellMake_2(engine::GameObject* card, int artifactId, int gradeIndex);
+    void ArtifactSelectButton(engine::GameObject* card, int selectnum);
+    void ScrollTouch_Artifact();
+    void ArtifactInfoButtonTouch();
+    void ArtifactInfoCloseButtonTouch();
+    // q: spare copies over the copies needed, in whole level-ups.
+    void ArtifactEffectExpView(float q);
+    void ArtifactLevelEffectViewCode(int i, int termNumber, float value);
+    void ArtifactUpgradePriceColor(int artifactId);
+    float ArtifactUpgradeFillCal(int artifactId);
+    void ArtifactUpgradeButtonTouch();
+    void ArtifactUpgradeEffectImageView();
+    void ArtifactUpgradeEffectImageRoot_OKButtonTouch();
+    void ArtifactUseButtonTouch();
+    // The slot of the active preset that holds `num` takes the selected artifact.
+    void ArtifactStraightUseCode(engine::GameObject* card, int num);
+    void ArtifactUseRootTouch();
+    void ArtifactDelButtonTouch();
+    void ArtifactSelectSaveTapBarTouch(int num);
+    void ArtifactSelectSaveTapBarColorCode();
+    // The picture every artifact card shows.
+    static void ArtifactPicture(engine::GameObject* card, int artifactId);
+    // Saved level (1 outside the lists), spare copies, copies needed to leave a level, grade index.
+    static int ArtifactLevelOf(int artifactId);
+    static int ArtifactCopiesOf(int artifactId);
+    static int ArtifactNeedOf(int level);
+    static int ArtifactGradeIndexOf(int artifactId);
+
+    // ---- token boxes: the gauge, the window, the roll and its opening (lobby/economy/tokenbox) ---
+    // The prize table by item code: chance in percent, smallest and one-past-largest amount.
+    std::array<float, 20> TokenRewardPer{};
+    std::array<int, 20> TokenRewardNumberMin{};
+    std::array<int, 20> TokenRewardNumberMax{};
+    int TokenRewardTypeCount = 6;
+    // 0 opens one box, 1 as many as the tokens allow.
+    int TokenBoxCountNumber = 0;
+    // An opening runs: the box, the close button and the back key wait.
     bool TokenOpenLoadingCheck = false;
+    engine::GameObject* TokenOpenButton = nullptr;
+    engine::GameObject* TokenText = nullptr;
+    engine::GameObject* TokenFillImage = nullptr;
+    engine::GameObject* TokenBoxOpenRoot = nullptr;
+    // What the last opening won per item code: booked at the press, shown by the reveal.
+    std::array<int, 20> TokenBoxWinnings{};
+    void TokenBoxMake();
+    void TokenOpenButtonTouch();
+    void TokenBoxResetButtonTouch();
+    void TokenBoxCountButtonTouch(int num);
+    void TokenBoxOpenButtonTouch();
+    void TokenBoxOpenAfterEffect();
+    void TokenBoxCloseButtonTouch();
+
+    // ---- mail: the lobby's mailbox over the server's posts (lobby/economy/mail) ---------------
+    engine::GameObject* MailRoot = nullptr;
+    engine::GameObject* MailContent = nullptr;
+    // The mail button's place in the lobby's button row.
+    int MailNoticeDotNumber = 1;
+    bool MailFirstCheck = false;
+    // The listed cells and the kind of post each holds (0 admin, 2 ranking).
+    struct MailCellEntry {
+        engine::Weak<engine::GameObject> cell;
+        int kind = 0;
+    };
+    std::vector<MailCellEntry> MailCells;
+    void MailMake();
+    void MailButtonTouch();
+    void MailGetButtonTouch(engine::GameObject* obj, int postTypeNum, const nlohmann::json& post);
+    void MailAllGetButtonTouch();
+    void MailCloseButtonTouch();
+
+private:
+    struct MailAllGetState;
+    void MailCellMake(int postTypeNum, const nlohmann::json& post, const std::string& serverTime);
+    void MailRewardPopupOpen();
+    // Books the items of one post that it may pay into the reward popup (opened at the first);
+    // how many were booked.
+    int MailItemsBook(const nlohmann::json& items, bool& popupOpen);
+    void MailCellRemove(engine::GameObject* cell);
+    void MailAllGetReply(int kind, const platform::server::Reply& r, MailAllGetState& state);
+    void MailAllGetEnd(const MailAllGetState& state);
+
+public:
+    // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
     bool GachaRunningCheck = false;
     void InfiniteTowerMake();
-    void HeroSelectMenuMake();
-    void HeroUpgradeMake();
-    void ArtifactMake();
     void ShopMake();
     void TimeRewardMake();
-    void TokenBoxMake();
     void QuestMake();
-    void MailMake();
     void AttendanceMake();
     void RankingStageMake();
     void SettingMake();
@@ -332,10 +549,6 @@ public:
     void KeyboardCheckUpdate();
     void SettingButtonTouch();
     void TowerStagePlayLimitViewCode();
-    void ScrollTouch();
-    void HeroInfoSetting();
-    void ScrollTouch_Artifact();
-    void ArtifactInfoSetting();
     void GoldShopMake();
     void HonorShopMake();
     void BossShopMake();
@@ -355,12 +568,10 @@ public:
     void ExitNoTouch();
     void SettingCloseTouch();
     void QuestCloseButtonTouch();
-    void MailCloseButtonTouch();
     void AttendanceCloseButtonTouch();
     void SettingNoticeCloseButtonTouch();
     void NickNameMakeCloseButtonTouch();
     void IDCheckButtonTouch();
-    void TokenBoxCloseButtonTouch();
     void GetTimeItem_Close();
     void BattleStageInfo_CloseButtonTouch();
     void StamiaPlusCloseButton();
@@ -370,15 +581,6 @@ public:
     void TowerRewardViewCloseTouch();
     void RankingStageCloseTouch();
     void RankingUserDetailViewCloseButtonTouch();
-    void ElementInfoView_CloseButtonTouch();
-    void HeroInfoCloseButtonTouch();
-    void HeroOptionCloseButtonTouch();
-    void HeroOptionTypeViewCloseTouch();
-    void UpgradeEffectImageRoot_OKButtonTouch();
-    void HeroUseRootTouch();
-    void ArtifactInfoCloseButtonTouch();
-    void ArtifactUpgradeEffectImageRoot_OKButtonTouch();
-    void ArtifactUseRootTouch();
     void BuyWindowButtonTouch_Close(int num);
     void HeroBuyOpenAfter_OKButtonTouch();
     void HeroGachaPerView_CloseButtonTouch();
@@ -393,5 +595,11 @@ void MainSceneObjectsMake(engine::World& world);
 void StageMapObjectsMake(engine::World& world);
 // The stage button template "4UI/StageCellButton".
 void RegisterStageCellButtonTemplate();
+// The token box window "TokenBoxOpenRoot" and the odds list's cell when no other is registered.
+void TokenBoxObjectsMake(engine::World& world);
+void RegisterTokenBoxTemplates();
+// The mail window "MailRoot" and the post cell "4UI/MailCell".
+void MailObjectsMake(engine::World& world);
+void RegisterMailTemplates();
 // Registers "MainScene" and the lobby's templates.
 void RegisterLobbyScenes(engine::World& world);

@@ -18,6 +18,8 @@
 #include "lobby/progression/search/SearchData.h"
 #include "lobby/progression/worldboss/WorldBossData.h"
 #include "lobby/shell/MainScene.h"
+#include "lobby/shell/artifacts/ArtifactPageData.h"
+#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -83,7 +85,7 @@ void HomePage(GameObject* menu) {
     Button(home, "SaveButton", {-170, 400}, {300, 60}, Color::bytes(70, 120, 200), "MainScene_SettingSaveButton", 24);
     Button(home, "LogOutButton", {170, 400}, {300, 60}, Color::bytes(120, 70, 80), "MainScene_SettingLogOutButton", 24);
     // The token gauge and its box.
-    GameObject* gauge = ui::MakeImage(home, "TokenGauge", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
+    GameObject* gauge = ui::MakeImage(home, "TokenFillImageBack", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
     engine::Image* fill = ui::MakeImage(gauge, "TokenFillImage", {0, 0}, {300, 36}, Color::bytes(110, 200, 110));
     fill->setFillAmount(0);
     ui::MakeText(gauge, "TokenText", {0, 0}, {300, 36}, "0/100", 22);
@@ -93,10 +95,8 @@ void HomePage(GameObject* menu) {
 }
 
 void OtherPages(GameObject* menu) {
-    GameObject* heroes = Hidden(ui::MakeFullRect(menu, "HeroSelectBack"));
-    ui::MakeImage(heroes, "Back", {0, 0}, {700, 1000}, kPanel);
-    GameObject* artifacts = Hidden(ui::MakeFullRect(menu, "ArtifactSelectBack"));
-    ui::MakeImage(artifacts, "Back", {0, 0}, {700, 1000}, kPanel);
+    HeroPageObjectsMake(menu);
+    ArtifactPageObjectsMake(menu);
     GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
     ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
     const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
@@ -205,9 +205,13 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    HeroInfoViewObjectsMake(w);
+    ArtifactInfoViewObjectsMake(w);
     Shells(w);
     SearchObjectsMake(w);
     WorldBossObjectsMake(w);
+    TokenBoxObjectsMake(w);
+    MailObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -218,6 +222,10 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterStageCellButtonTemplate();
     RegisterSearchTemplates();
     RegisterWorldBossTemplates();
+    RegisterHeroPageTemplates();
+    RegisterArtifactPageTemplates();
+    RegisterTokenBoxTemplates();
+    RegisterMailTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

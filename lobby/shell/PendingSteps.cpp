@@ -5,14 +5,9 @@
 #include "lobby/shell/MainScene.h"
 
 void MainScene::InfiniteTowerMake() {}
-void MainScene::HeroSelectMenuMake() {}
-void MainScene::HeroUpgradeMake() {}
-void MainScene::ArtifactMake() {}
 void MainScene::ShopMake() {}
 void MainScene::TimeRewardMake() {}
-void MainScene::TokenBoxMake() {}
 void MainScene::QuestMake() {}
-void MainScene::MailMake() {}
 void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
 void MainScene::SettingMake() {}
@@ -24,10 +19,6 @@ void MainScene::TutorialStage1CellTouch() {}
 void MainScene::KeyboardCheckUpdate() {}
 void MainScene::SettingButtonTouch() {}
 void MainScene::TowerStagePlayLimitViewCode() {}
-void MainScene::ScrollTouch() {}
-void MainScene::HeroInfoSetting() {}
-void MainScene::ScrollTouch_Artifact() {}
-void MainScene::ArtifactInfoSetting() {}
 void MainScene::GoldShopMake() {}
 void MainScene::HonorShopMake() {}
 void MainScene::BossShopMake() {}
@@ -44,12 +35,10 @@ void MainScene::SettingEXITButtonTouch() {}
 void MainScene::ExitNoTouch() {}
 void MainScene::SettingCloseTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
-void MainScene::MailCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::SettingNoticeCloseButtonTouch() {}
 void MainScene::NickNameMakeCloseButtonTouch() {}
 void MainScene::IDCheckButtonTouch() {}
-void MainScene::TokenBoxCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
@@ -59,15 +48,6 @@ void MainScene::InfiniteTowerBackButtonTouch() {}
 void MainScene::TowerRewardViewCloseTouch() {}
 void MainScene::RankingStageCloseTouch() {}
 void MainScene::RankingUserDetailViewCloseButtonTouch() {}
-void MainScene::ElementInfoView_CloseButtonTouch() {}
-void MainScene::HeroInfoCloseButtonTouch() {}
-void MainScene::HeroOptionCloseButtonTouch() {}
-void MainScene::HeroOptionTypeViewCloseTouch() {}
-void MainScene::UpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::HeroUseRootTouch() {}
-void MainScene::ArtifactInfoCloseButtonTouch() {}
-void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {}
-void MainScene::ArtifactUseRootTouch() {}
 void MainScene::BuyWindowButtonTouch_Close(int) {}
 void MainScene::HeroBuyOpenAfter_OKButtonTouch() {}
 void MainScene::HeroGachaPerView_CloseButtonTouch() {}

@@ -91,6 +91,8 @@ TEST_F(GameRun, ABrokenTableStopsTheStartWithStatusThreeAndOneLine) {
          "WaveCount"},
         {"stage with no waves", "StageData.csv", replaceFirst(stages, "\n1,1,10,", "\n1,1,0,"), "WaveCount"},
         {"wave with a broken group", "StageData.csv", replaceFirst(stages, "\"{10,4}\"", "\"{10 4}\""), "Wave1"},
+        {"attendance table with a day out of order", "AttendanceData.csv", replaceFirst(shipped("AttendanceData.csv"), "\n30,", "\n31,"),
+         "AttendanceData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

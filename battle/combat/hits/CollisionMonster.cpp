@@ -134,7 +134,7 @@ bool GameScene::HitPrepare(Hit& h) {
 bool GameScene::HitHeroBonuses(Hit& h) {
     HeroInfo* hero = h.hero;
     MonsterInfo* info = h.info;
-    h.d = ArtifactApply_Damage(hero, h.d, h.monster);
+    h.d = ArtifactApply_Damage(hero, h.d, h.info);
     if (!h.skillCheck) {
         if (h.heroActive && !hero->MpNotGetCheck && !hero->Option_RangeAttackCheck && !h.artifactCheck)
             HeroMpGetView(hero, h.badge, hero->AttackGetMp);
@@ -256,7 +256,7 @@ void GameScene::HitElementAndDefences(Hit& h) {
     if (!h.skill && info->ReduceDamage_NormalCheck) h.d *= 1 - info->ReduceDamage_Normal;
     if (info->BlockAttack && h.d <= info->BlockAttackDamage * static_cast<float>(info->Level)) h.d = 0;
     if (info->Boss10Skill2 && !h.artifactCheck && hero && (hero->Element == "빛" || hero->Element == "어둠")) h.d *= 0.5f;
-    if (!h.towerAttackCheck) ArtifactApply1(hero, h.heroIndex, h.monster, h.skill, h.critical, h.artifactCheck);
+    if (!h.towerAttackCheck) ArtifactApply1(hero, h.heroIndex, h.info, h.skill, h.critical, h.artifactCheck);
 }
 
 // The damage comes off the monster's health and counts for the score; its number shows.
@@ -292,7 +292,7 @@ void GameScene::HitKill(Hit& h) {
             if (HeroList[i]) EffectMake(3, "SkillEffect_MPGet", HeroList[i]->gameObject(), 0.5f);
         }
     }
-    ArtifactApply_MonsterBomb(h.f, monster);
+    ArtifactApply_MonsterBomb(h.f, info);
     GoldReward_MonsterKill += info->BossTypeCheck ? 10 : 1;
     EffectMake(3, "MonsterDeathEffect", monster, 0);
     const engine::Vector3 deathPoint = monster->position();

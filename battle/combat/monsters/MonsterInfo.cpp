@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/combat/ObjectPool.h"
+#include "battle/combat/artifacts/ArtifactWeapon.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/combat/skills/HeroSkillGrades.h"
@@ -254,6 +255,9 @@ void MonsterInfo::TriggerCode(engine::Collider& other, TriggerPhase phase) {
             if (Hero18SkillObjList.empty()) Hero18Skill_CollCheck = false;
         }
     } else if (tag == "ArtifactWeapon") {
-        if (phase == TriggerPhase::Enter) WeaponHit(obj);
+        // The weapon's values sit on the ball's parent, the weapon itself.
+        GameObject* weapon = phase == TriggerPhase::Enter ? obj->parent() : nullptr;
+        auto* script = weapon ? weapon->getComponent<ArtifactEffect17_Script>() : nullptr;
+        if (GameScene* scene = script ? Scene() : nullptr) scene->ArtifactWeaponTouch(*script, gameObject());
     }
 }

@@ -107,6 +107,7 @@ bool SetActiveTeam(Singleton& s, const std::vector<std::string>& a, std::string&
 }
 
 void AddBattleDriverCommands(engine::ScriptRunner& runner) {
+    AddArtifactDriverCommands(runner);
     runner.addCommand("battle", [](engine::ScriptRunner& r, const engine::ScriptRunner::Args& a, std::string& e) {
         if (a.empty()) return e = kUsage, false;
         // A run starts in the first scene, which makes the global manager.

@@ -25,6 +25,14 @@ bool PrepareBattle(Singleton& s, const std::vector<std::string>& args, std::stri
 // unless args are eight different hero ids of 1..36; a refusal changes nothing.
 bool SetActiveTeam(Singleton& s, const std::vector<std::string>& args, std::string& error);
 
+// The driver's `artifacts preset ID x 4 [LEVEL]` and `artifacts tower ID x 16 [LEVEL]`: the preset
+// or tower set in use holds the ids (0 an empty slot), each owned, at LEVEL when given. False,
+// with the reason, on a wrong count, an unknown or repeated id or a bad level; a refusal changes
+// nothing. `saveKeys` gets the save keys the change touched.
+bool SetArtifactSet(Singleton& s, const std::vector<std::string>& args, std::vector<std::string>& saveKeys,
+                    std::string& error);
+void AddArtifactDriverCommands(engine::ScriptRunner& runner);
+
 // "QuickBattle": the first scene of the window until the lobby exists. It makes the global
 // manager, hands over stage 1-1 and goes to the battle.
 void RegisterQuickBattleScene(engine::World& world);

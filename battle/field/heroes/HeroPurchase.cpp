@@ -131,6 +131,8 @@ void GameScene::HeroBuyMake() {
     }
     // 7. The player's hero options.
     HeroOptionValueMake();
+    // The artifacts' bonuses are always laid anew on the rows as they are now.
+    HeroDataListBase = HeroDataList;
 
     // 8. The three cards.
     for (int k = 0; k < HeroSNumber && HeroSelectBack && k < static_cast<int>(HeroSelectBack->childCount()); ++k) {

@@ -1,6 +1,7 @@
 #include "battle/field/scene/BattleTemplates.h"
 #include "battle/results/stageend/StageEndScene.h"
 
+#include "battle/combat/artifacts/ArtifactTemplates.h"
 #include "battle/combat/heroes/HeroTemplates.h"
 #include "battle/combat/hits/HitTemplates.h"
 #include "battle/combat/monsters/MonsterTemplates.h"
@@ -99,6 +100,7 @@ void RegisterBattleTemplates() {
     RegisterUpgradeTemplates();
     RegisterStageEndTemplates();
     RegisterTowerTemplates();
+    RegisterArtifactTemplates();
 }
 
 void NameBattleLayers(engine::World& world) {

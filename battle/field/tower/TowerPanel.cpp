@@ -44,17 +44,20 @@ void BuildArtifactCard(GameObject* parent, float top) {
     ui::MakeText(tier, "TierText", {0, 0}, {120, 34}, "", 20);
     GameObject* picture = ui::MakeRect(cell, "ArtifactImage", {0, 10}, {120, 120});
     ui::MakeImage(picture, "Image", {0, 0}, {120, 120}, Color::white(), "1Character/ArtifactImage_2d/ArtifactImage0");
+    // The name sits on a dark band: the frame takes the grade's colour, the lightest of which is white.
+    ui::MakeImage(cell, "NameBack", {0, -90}, {196, 44}, Color(0, 0, 0, 0.55f));
     ui::MakeText(cell, "NameText", {0, -90}, {190, 44}, "", 22);
 
-    GameObject* stats = ui::MakeRect(parent, "ArtifactStatRoot", {0, top - 370}, {200, 250});
-    GameObject* back = ui::MakeImage(stats, "StatBack", {0, 0}, {200, 250}, kCard)->gameObject();
-    GameObject* grid = ui::MakeRect(back, "ArtifactExpGrid", {0, 0}, {196, 246});
+    // Four rows of up to four lines each: the main effect, then the three level effects.
+    GameObject* stats = ui::MakeRect(parent, "ArtifactStatRoot", {0, top - 395}, {200, 300});
+    GameObject* back = ui::MakeImage(stats, "StatBack", {0, 0}, {200, 300}, kCard)->gameObject();
+    GameObject* grid = ui::MakeRect(back, "ArtifactExpGrid", {0, 0}, {196, 296});
     for (int row = 0; row < 4; ++row) {
-        GameObject* r = ui::MakeRect(grid, "ExpRow" + std::to_string(row), {0, 92.0f - 61.0f * row}, {196, 58});
+        GameObject* r = ui::MakeRect(grid, "ExpRow" + std::to_string(row), {0, 111.0f - 74.0f * row}, {196, 72});
         GameObject* active = ui::MakeRect(r, "ActiveImage", {-88, 0}, {16, 16});
         ui::MakeImage(active, "On", {0, 0}, {14, 14}, kAccent);
-        ui::MakeText(r, "ExpText", {8, 0}, {170, 56}, "", 17, engine::TextAnchor::MiddleLeft);
-        Hidden(ui::MakeText(r, "ExpOpenText", {8, -20}, {170, 20}, "", 14, engine::TextAnchor::MiddleLeft)->gameObject());
+        ui::MakeText(r, "ExpText", {8, 0}, {170, 70}, "", 14, engine::TextAnchor::MiddleLeft);
+        Hidden(ui::MakeText(r, "ExpOpenText", {8, -20}, {170, 20}, "", 12, engine::TextAnchor::MiddleLeft)->gameObject());
         if (row > 0) r->setActive(false);  // a level effect row shows once its card is filled
     }
 }
@@ -101,7 +104,7 @@ void BuildChosenList(GameObject* group) {
     GameObject* viewport = ui::MakeRect(scrollObject, "Viewport", {0, 0}, {660, 840});
     GameObject* content = ui::MakeRect(viewport, "Content", {0, 0}, {660, 840});
     auto* layout = content->addComponent<engine::GridLayoutGroup>();
-    layout->cellSize = {210, 520};
+    layout->cellSize = {210, 580};
     layout->spacing = {10, 10};
     layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout->constraintCount = 3;
@@ -115,8 +118,8 @@ void BuildChosenList(GameObject* group) {
 // One line of the list of chosen artifacts: the same card as an offer cell.
 std::unique_ptr<GameObject> BuildListEntry(engine::World& w) {
     auto root = GameObject::createDetached(w, "SelectedArtifactViewCell");
-    root->addComponent<engine::RectTransform>()->sizeDelta = {210, 520};
-    BuildArtifactCard(root.get(), 250);
+    root->addComponent<engine::RectTransform>()->sizeDelta = {210, 580};
+    BuildArtifactCard(root.get(), 280);
     return root;
 }
 

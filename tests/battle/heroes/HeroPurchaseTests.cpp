@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/combat/ObjectPool.h"
 #include "engine/audio/Mixer.h"
 #include "engine/ui/Button.h"
@@ -106,6 +108,7 @@ TEST(HeroPurchase, SavedOptionsChangeOnlyTheBattleCopyOfTheTable) {
     b.S().HeroData_Save.resize(b.S().HeroDataList.size());
     b.S().HeroData_Save[6].OptionID = {0, 0, 3, 5, 13, 0};
     b.S().HeroData_Save[6].OptionValue = {10, 10, 4, 100, 50, 0};
+    for (auto& preset : b.S().ArtifactSelectNumber) std::fill(preset.begin(), preset.end(), 0);  // options only
     GameScene* g = b.start({6});
     const CharacterInfoData& global = b.S().HeroDataList[6];
     EXPECT_FLOAT_EQ(g->HeroDataList[6].ATK, global.ATK * 1.2f);

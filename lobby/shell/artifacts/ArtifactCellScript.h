@@ -1,0 +1,18 @@
+#pragma once
+// The record on every artifact card: the artifact it shows (0 on an empty equip slot), and the
+// grade a draw result gave it.
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Component.h"
+
+class ArtifactCellScript : public engine::Component {
+public:
+    int ArtifactNumber = 0;
+    int ArtifactTier = 0;  // set only by the draw results
+
+    void describe(nlohmann::json& out) const override {
+        out["artifactNumber"] = ArtifactNumber;
+        out["artifactTier"] = ArtifactTier;
+    }
+};

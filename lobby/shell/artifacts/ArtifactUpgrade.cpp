@@ -1,0 +1,186 @@
+// The artifact info panel: the main effect at the artifact's level, the three level effects that
+// open at levels 3, 6 and 10, and the level-up for gold and spare copies with its display.
+
+#include <algorithm>
+
+#include "core/Singleton.h"
+#include "core/save/SavedFields.h"
+#include "core/sound/SoundSlots.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/text/Format.h"
+#include "engine/tween/TweenRunner.h"
+#include "lobby/shell/MainScene.h"
+#include "lobby/shell/heroes/PageWidgets.h"
+
+using engine::GameObject;
+using engine::text::formatGeneral;
+using namespace page;
+
+namespace {
+
+void Append(GameObject* o, const std::string& tail) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(t->text() + tail);
+}
+
+}  // namespace
+
+float MainScene::ArtifactUpgradeFillCal(int artifactId) {
+    const int need = ArtifactNeedOf(ArtifactLevelOf(artifactId));
+    return need == 0 ? 0.0f : float(ArtifactCopiesOf(artifactId) / need);
+}
+
+void MainScene::ArtifactInfoButtonTouch() {
+    Singleton* s = Singleton::instance;
+    if (!s) return;
+    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect_Info;
+    s->ButtonSoundSFX();
+    Show(Child(ArtifactInfoViewRoot, 0), true);
+    GameObject* window = Child(Child(ArtifactInfoViewRoot, 0), 0);
+    const int a = SelectArtifactNum;
+    if (GameObject* card = Find(window, "ArtifactCellPos/ArtifactCell")) {
+        ArtifactPicture(card, a);
+        ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));
+    }
+    const float q = ArtifactUpgradeFillCal(a);
+    GameObject* upgrade = Child(ArtifactUpgradeAndUseRoot, 0);
+    Show(upgrade, (SelectArtifact_ButtonCheck == 1 || SelectArtifact_ButtonCheck == 2) && q >= 1);
+    Show(Child(ArtifactUpgradeAndUseRoot, 1), SelectArtifact_ButtonCheck == 2);
+    ArtifactEffectExpView(q);
+    const int level = ArtifactLevelOf(a);
+    if (level >= ArtifactMaxLevel) Show(upgrade, false);
+    ArtifactUpgradePriceColor(a);
+    SetText(Find(upgrade, "PriceText"), std::to_string(HeroPriceOf(level)));
+}
+
+void MainScene::ArtifactInfoCloseButtonTouch() {
+    Singleton* s = Singleton::instance;
+    if (!s) return;
+    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect;
+    s->ButtonSoundSFX();
+    Show(Child(ArtifactInfoViewRoot, 0), false);
+}
+
+void MainScene::ArtifactEffectExpView(float q) {
+    Singleton* s = Singleton::instance;
+    const int a = SelectArtifactNum;
+    if (!s || a <= 0 || size_t(a) >= s->ArtifactDataList.size()) return;
+    const ArtifactInfoData& row = s->ArtifactDataList[size_t(a)];
+    const int level = ArtifactLevelOf(a);
+    GameObject* main = Find(Child(ArtifactExpGrid, 0), "ExpText");
+    if (engine::LocalizedText* label = SetTerm(main, "ArtifactEffect" + std::to_string(row.번역키)))
+        label->setParameter("TAG1", formatGeneral(row.기본값 + row.성장값 * float(level - 1)));
+    // Enough copies for a level-up show what it would add, at the last level too.
+    if (q >= 1) Append(main, "<color=#00FF00> (+" + formatGeneral(row.성장값) + row.퍼센트 + ")</color>");
+    for (int i = 1; i <= 3; ++i) {
+        SetColor(Find(Child(ArtifactExpGrid, size_t(i)), "ExpText"), LevelEffectColor_Black);
+        ArtifactLevelEffectViewCode(i, row.레벨번역키[size_t(i)], row.LevelValue[size_t(i)]);
+    }
+    SetColor(main, LevelEffectColor_White);
+}
+
+void MainScene::ArtifactLevelEffectViewCode(int i, int termNumber, float value) {
+    Singleton* s = Singleton::instance;
+    GameObject* row = Child(ArtifactExpGrid, size_t(std::clamp(i, 1, 3)));
+    if (!s || !row) return;
+    Show(row, true);
+    GameObject* text = Find(row, "ExpText");
+    if (engine::LocalizedText* label = SetTerm(text, "ArtifactEffect" + std::to_string(termNumber)))
+        label->setParameter("TAG1", formatGeneral(value));
+    const int opens = size_t(i) < s->ArtifactLevelEffectNum.size() ? s->ArtifactLevelEffectNum[size_t(i)] : 0;
+    GameObject* mark = Child(Find(row, "ActiveImage"), 0);
+    if (ArtifactLevelOf(SelectArtifactNum) < opens) {
+        Show(mark, false);
+        SetColor(text, LevelEffectColor_Black);
+        GameObject* open = Find(row, "ExpOpenText");
+        if (engine::LocalizedText* label = SetTerm(open, "ArtifactLevelEffectOpen"))
+            label->setParameter("TAG1", std::to_string(opens));
+        Append(text, " " + TextOf(open));
+    } else {
+        Show(mark, true);
+        SetColor(text, LevelEffectColor_White);
+    }
+}
+
+void MainScene::ArtifactUpgradePriceColor(int artifactId) {
+    Singleton* s = Singleton::instance;
+    if (!s) return;
+    const bool short_ = s->GoldNumber < HeroPriceOf(ArtifactLevelOf(artifactId));
+    const engine::Color color = short_ ? UpgradeRedColor : engine::Color(1, 1, 1, 1);
+    GameObject* upgrade = Child(ArtifactUpgradeAndUseRoot, 0);
+    SetColor(Find(upgrade, "PriceText"), color);
+    SetColor(Find(Child(ArtifactUseInfoRoot, 2), "PriceText"), color);
+    SetInteractable(upgrade, !short_);
+}
+
+void MainScene::ArtifactUpgradeButtonTouch() {
+    Singleton* s = Singleton::instance;
+    if (!s) return;
+    s->ButtonSoundSFX();
+    engine::logInfo("lobby", "아티팩트업그레이드");
+    const int a = SelectArtifactNum;
+    if (a <= 0 || size_t(a) >= s->ArtifactData_Save_Level.size() || size_t(a) >= s->ArtifactData_Save_HaveNumber.size())
+        return;
+    const int level = ArtifactLevelOf(a);
+    // The copies are tested as well as the gold and the cap: a press must never drive them negative.
+    if (level > 9 || level < 1 || s->GoldNumber < HeroPriceOf(level) || ArtifactCopiesOf(a) < ArtifactNeedOf(level))
+        return;
+    ArtifactUpgradeEffectImageView();
+    s->GoldNumber -= HeroPriceOf(level);
+    if (GoldText) GoldText->setText(Singleton::GetThousandCommaText(s->GoldNumber));
+    s->ArtifactData_Save_HaveNumber[size_t(a)] -= ArtifactNeedOf(level);
+    s->ArtifactData_Save_Level[size_t(a)] = level + 1;
+    ArtifactInfoButtonTouch();
+    ArtifactCellMake_2(SelectArtifactCell.get(), a, ArtifactGradeIndexOf(a));
+    const bool enough = ArtifactUpgradeFillCal(a) >= 1;
+    Show(Child(ArtifactUseInfoRoot, 0), !enough);
+    Show(Child(ArtifactUseInfoRoot, 2), enough);
+    s->SaveKeys({s->ArtifactData_Save_Level_Key, s->ArtifactData_Save_HaveNumber_Key, s->GoldNumber_Key});
+    const std::string price = std::to_string(HeroPriceOf(level + 1));
+    SetText(Find(Child(ArtifactUseInfoRoot, 2), "PriceText"), price);
+    SetText(Find(Child(ArtifactUpgradeAndUseRoot, 0), "PriceText"), price);
+
+    nlohmann::json param = nlohmann::json::object();
+    param[s->GoldNumber_Key] = s->GoldNumber;
+    param[s->ArtifactData_Save_Level_Key] = s->ArtifactData_Save_Level;
+    param[s->ArtifactData_Save_HaveNumber_Key] = s->ArtifactData_Save_HaveNumber;
+    ServerDataSave(param, "ArtifactUpgradeSave", false);
+    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect_Info_Upgrade;
+}
+
+void MainScene::ArtifactUpgradeEffectImageView() {
+    Singleton* s = Singleton::instance;
+    GameObject* root = ArtifactUpgradeEffectImageRoot;
+    if (!s || !root) return;
+    const int a = SelectArtifactNum;
+    s->PlaySFX(s->SoundName_SFX[eSound_카드업그레이드], s->SFXVolume * eSound_UpgradeValue, false, 1);
+    Show(root, true);
+    GameObject* banner = Child(Find(root, "Grid"), 0);
+    Show(banner, false);
+    if (banner) banner->setLocalScale({0, 1, 1});
+    GameObject* levelBack = Find(root, "LevelBack");
+    GameObject* levelText = Find(levelBack, "LevelText");
+    SetText(levelText, std::to_string(ArtifactLevelOf(a)));
+    if (GameObject* card = Find(root, "ArtifactCell")) {
+        ArtifactPicture(card, a);
+        ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));
+        Show(Find(card, "UpgradeArrowImage"), false);
+    }
+    auto& tweens = world().service<engine::TweenRunner>();
+    tweens.killTarget(root);
+    auto seq = tweens.sequence();
+    seq->setTarget(root);
+    seq->appendInterval(0.2f)
+        .append(tweens.scaleX(levelBack, 0, 0.2f))
+        .appendCallback([levelText, a] { SetText(levelText, std::to_string(ArtifactLevelOf(a))); })
+        .append(tweens.scaleX(levelBack, 0.7f, 0.2f))
+        .appendInterval(0.2f);
+}
+
+void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {
+    Singleton* s = Singleton::instance;
+    if (!s) return;
+    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect_Info;
+    s->ButtonSoundSFX();
+    Show(ArtifactUpgradeEffectImageRoot, false);
+}
