@@ -24,6 +24,7 @@ constexpr const char* kUsage = R"(usage: game-admin [--db PATH | --user-dir DIR]
   set-version VERSION TYPE                                   latest app version, type 1 optional, 2 forced
   block ACCOUNT | unblock ACCOUNT                            by account stamp (inDate)
   list-tables                                                tables and their row counts
+  list-rows TABLE [LIMIT]                                    a table's rows, newest first (100 unless LIMIT)
   insert-row TABLE JSON                                      a shared row owned by the server
   create-board ID TABLE SCORE_COLUMN [EXTRA_COLUMN ...]      a weekly leaderboard over a table
   add-reward ID START_RANK END_RANK ITEM COUNT               a reward range of a leaderboard
@@ -137,6 +138,14 @@ int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     if (cmd == "list-tables") {
         if (!need(0, 0)) return 2;
         return report(service->adminListTables(), out, err);
+    }
+    if (cmd == "list-rows") {
+        if (!need(1, 2)) return 2;
+        if (args.size() > 2 && (!toInt(args[2], a) || a < 1)) {
+            err << "LIMIT is a whole number of at least 1\n";
+            return 2;
+        }
+        return report(service->adminListRows(args[1], args.size() > 2 ? static_cast<int>(a) : 100), out, err);
     }
     if (cmd == "insert-row") {
         if (!need(2, 2)) return 2;

@@ -741,6 +741,40 @@ public:
     void MacroCheckMake();
     void MacroOKButtonButtonTouch();
 
+    // ---- stage-end server records: competition, idle rewards, boss damage, ranking (battle/results/records)
+    // Every record runs after the rewards are saved and never blocks the result screen; the
+    // replies may come after the player has left it, and a failure is only logged.
+    // The deck behind a ranking score, stored with it (its fields are the JSON names, in order).
+    struct RankingSaveData {
+        int Wave = 0;
+        std::array<int, 9> HeroLevel{};
+        std::array<int, 9> HeroID{};
+        std::array<std::array<int, 6>, 9> HeroOptionID{};
+        std::array<std::array<float, 6>, 9> HeroOptionValue{};
+        std::array<int, 5> ArtifactLevel{};
+        std::array<int, 5> ArtifactID{};
+
+        RankingSaveData() = default;
+        RankingSaveData(int wave, std::array<int, 9> heroLevel, std::array<int, 9> heroId,
+                        std::array<std::array<int, 6>, 9> heroOptionId,
+                        std::array<std::array<float, 6>, 9> heroOptionValue, std::array<int, 5> artifactId,
+                        std::array<int, 5> artifactLevel);
+        // The grids as lists of lists.
+        nlohmann::ordered_json ToJson() const;
+    };
+    std::vector<RankingSaveData> RankingSaveDataList;
+
+    // The battle's blocking read of the server clock: its "utcTime", or "" when it fails.
+    std::string ServerTimeGet_R();
+    // Competition stage n of the selected title and stage (1..15; 0 when they name none).
+    int FightStageNumber() const;
+    void FightClearTimeRewardGet();
+    void RankingScoreMake();
+    void RankingUpdateUserScore(const std::string& rowInDate, long long bestScore);
+    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
+    // Ends the world-boss chain; `step` is where it stopped (1 the damage, 4 done).
+    void WorldBossDamageAdd_End(bool successCheck, int step);
+
     // ---- artifacts: effect table, hooks in hits and castle hits, timers (battle/combat/artifacts)
     // Also the MP effects of waves and skills, and the weapon that circles a hero.
     // Effect N of this battle is ArtifactEffectValue[N] (ArtifactEffectState); it is on above 0.
@@ -866,10 +900,7 @@ public:
     // Each is an empty operation (or a stand-in) with its call already in place, so the start
     // order and the per-frame step stay the same as features arrive. A feature that builds one
     // moves it into its own folder's section and files.
-    // the stage end's server records
-    void RankingScoreMake();
-    void WorldBossDamageAdd(engine::GameObject* worldBossCell);
-    void FightClearTimeRewardGet();
+    // the first clear's idle settlement
     void StageClearTimeRewardGet();
 };
 

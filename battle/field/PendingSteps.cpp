@@ -10,9 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-// ---- the stage end's server records
+// ---- the first clear's idle settlement
 
-void GameScene::RankingScoreMake() {}
-void GameScene::WorldBossDamageAdd(engine::GameObject*) {}
-void GameScene::FightClearTimeRewardGet() {}
 void GameScene::StageClearTimeRewardGet() {}

@@ -34,8 +34,20 @@ void GameServer::open() {
     // The shared nickname counter exists from the start.
     config.seedRows.push_back({"UserNumber", deployment::UserNumberRowInDate, deployment::UserNumberOwnerInDate,
                                nlohmann::json{{"UserN", 1}}});
+    // So do the competition stages, without holders.
+    for (auto& seed : platform::server::competitionStageSeeds()) config.seedRows.push_back(std::move(seed));
     service_ = platform::server::Service::open(std::move(config), &openError_);
     if (!service_) engine::logError("server", "게임 서버를 열 수 없음: ", db.string(), ": ", openError_);
+    // The weekly leaderboards of both table sets rank the ranking rows' best score and show the
+    // deck stored with it; a board that exists already is kept as it is.
+    if (service_) {
+        for (auto [board, table] : {std::pair{deployment::RankingUUIDKoreaJapan, "RankingTable"},
+                                    std::pair{deployment::RankingUUIDWorld, "RankingTable_World"}}) {
+            platform::server::Reply r = service_->adminCreateBoard(board, table, "RankingScoreKey", {"Data"});
+            if (!r.success && r.statusCode != "409")
+                engine::logError("server", "랭킹 보드를 만들 수 없음: ", board, ": ", r.message);
+        }
+    }
     client_ = std::make_unique<platform::server::Client>(service_);
 }
 

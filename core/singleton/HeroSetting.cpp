@@ -31,6 +31,16 @@ bool Singleton::HeroSetting() {
     TableError tableErr;
     std::optional<HeroTable> heroTable = BuildHeroTable(heroes, tableErr);
     if (!heroTable) return tableError(tableErr.text());
+    // The draws and the honor shop pick a member of a tier by its position among the tier's
+    // members (and the odds view divides by their number): every tier needs one.
+    for (int tier = 1; tier <= 5; ++tier) {
+        bool found = false;
+        for (size_t id = 1; id < heroTable->heroes.size(); ++id) found = found || heroTable->heroes[id].Tier == tier;
+        if (!found)
+            return tableError(TableError{"HeroInfoData", -1, "티어", "no hero of tier " + std::to_string(tier) +
+                                                                      " (every tier 1..5 needs one)"}
+                                  .text());
+    }
     std::optional<std::vector<HeroOptionData>> optionTable = BuildHeroOptionTable(options, tableErr);
     if (!optionTable) return tableError(tableErr.text());
 
@@ -69,6 +79,15 @@ bool Singleton::ArtifactSetting() {
     TableError tableErr;
     std::optional<std::vector<ArtifactInfoData>> table = BuildArtifactTable(rows, tableErr);
     if (!table) return tableError(tableErr.text());
+    // The draws and the boss shop need an artifact of every grade.
+    for (int grade = 1; grade <= 5; ++grade) {
+        bool found = false;
+        for (size_t id = 1; id < table->size(); ++id) found = found || (*table)[id].등급 == grade;
+        if (!found)
+            return tableError(TableError{"ArtifactInfoData", -1, "등급", "no artifact of grade " + std::to_string(grade) +
+                                                                          " (every grade 1..5 needs one)"}
+                                  .text());
+    }
 
     TowerArtifactAllCount = 16;
     for (int k = 1; k <= 11; ++k) ArtifactUpgradeNeedNum[k] = k;

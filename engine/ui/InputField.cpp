@@ -71,30 +71,33 @@ void InputField::deactivate() {
     onEndEdit.invoke(text_);
 }
 
-void InputField::update() {
-    if (!focused_) return;
-    const std::string& typed = world().input().inputString();
-    if (typed.empty()) return;
-    std::string next = text_;
-    bool submit = false;
+bool applyTyping(std::string& text, std::string_view typed, int characterLimit) {
     for (size_t i = 0; i < typed.size();) {
         size_t len;
         char32_t cp = text::decodeUtf8(typed, i, len);
         std::string_view bytes(typed.data() + i, len);
         i += len;
         if (cp == U'\b' || cp == 0x7F) {
-            popLastCharacter(next);
+            popLastCharacter(text);
         } else if (cp == U'\n' || cp == U'\r') {
-            submit = true;
-            break;
+            return true;
         } else if (cp < 0x20 || cp == U'\uFFFD') {
             continue;  // control characters and malformed bytes never reach the text
         } else {
             size_t units = cp >= 0x10000 ? 2 : 1;
-            if (characterLimit > 0 && text::utf16Length(next) + units > static_cast<size_t>(characterLimit)) continue;
-            next.append(bytes);
+            if (characterLimit > 0 && text::utf16Length(text) + units > static_cast<size_t>(characterLimit)) continue;
+            text.append(bytes);
         }
     }
+    return false;
+}
+
+void InputField::update() {
+    if (!focused_) return;
+    const std::string& typed = world().input().inputString();
+    if (typed.empty()) return;
+    std::string next = text_;
+    const bool submit = applyTyping(next, typed, characterLimit);
     if (next != text_) {
         text_ = std::move(next);
         show();

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/ui/UiEvent.h"
@@ -18,6 +19,10 @@
 namespace engine {
 
 class Text;
+
+// Applies one frame of typed text to `text` as described above; true when Enter ended the edit
+// (what follows the Enter is dropped).
+bool applyTyping(std::string& text, std::string_view typed, int characterLimit = 0);
 
 class InputField : public Selectable {
 public:

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchHole.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -118,7 +119,9 @@ GameObject* hitTestWidgets(World& world, Vector2 screen) {
         if (!p.raycasts || !takesTouches(*p.object)) return;
         if (best && !above(p, *best)) return;
         auto r = screenRect(*p.object);
-        if (r && r->contains(screen)) best = p;
+        if (!r || !r->contains(screen)) return;
+        if (TouchHole* hole = p.object->getComponent<TouchHole>(); hole && hole->passes(screen)) return;
+        best = p;
     });
     walk.run(world);
     return best ? best->object : nullptr;

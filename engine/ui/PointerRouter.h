@@ -6,7 +6,7 @@
 // are on top. A widget takes touches when it has an enabled graphic with raycastTarget, or when
 // it is a widget behaviour (button, slider, ...) on an object with no graphic at all. Inactive
 // objects, disabled canvases and subtrees under a canvas group with blocksRaycasts=false are
-// skipped.
+// skipped, and so is a blocker with a TouchHole where the point lies over its hole's target.
 //
 // Delivery: the receiver of each event is the nearest object, from the hit one upwards within
 // its canvas, that handles it (see Widget.h); its active behaviours get onPointerDown/Up at press

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -31,6 +32,7 @@
 
 namespace engine {
 class GameObject;
+class ScreenKeyboard;
 class Text;
 class World;
 }  // namespace engine
@@ -116,7 +118,6 @@ public:
     int allTitleNumber = 5;
     int CardOpenNumber = 11;
     int TokenBoxOpenCount = 1;
-    std::string InputText;
     std::vector<int> HeroUpgradePrice;
 
     void start() override;
@@ -178,9 +179,72 @@ public:
     engine::GameObject* LoadingOverlay() const;
     void DamageCheckMapButtonTouch();
 
-    // ---- settings and account (lobby/shell) ------------------------------------------------
+    // ---- settings and account: panel, language, frame rate, quit, account link (lobby/shell/settings)
+    engine::GameObject* SettingRoot = nullptr;
+    engine::GameObject* SettingNoticePopup = nullptr;
+    // What the popup's Yes does: 0 quits the app, 1 links the account.
+    int SettingNoticeType = 0;
+
+    void SettingMake();
+    void SettingButtonTouch();
+    void SettingCloseTouch();
+    void SettingTypeButtonTouch(int num);
+    void SettingLanguageButtonTouch(int num);
+    void SettingLanguageActiveCode(int num);
+    void SettingFPSButtonTouch(int num);
+    void SettingFPSActiveCode(int num);
     void SettingSaveButtonTouch();
     void SettingLogoutButtonTouch();
+    void SettingEXITButtonTouch();
+    void SettingAccountConnectButtonTouch();
+    void SettingNoticeYesTouch();
+    void ExitNoTouch();
+    void SettingNoticeCloseButtonTouch();
+    // The nickname line of the settings' account page: the signed-in user's nickname.
+    void SettingNickNameLineShow();
+    // Shows the account line and the link button for the current sign-in kind.
+    void LoginStateNumberCheckCode();
+    // The account link: a guest account becomes a Google-federated one.
+    void AccountConnect();
+    void ChangeAccountConnect();
+    // The signed-in Google user's identity token, or "" (notice 6 with a note).
+    std::string GetTokens();
+    void AccountConnectResult(bool authenticated);
+
+    // ---- nickname change (lobby/shell/nickname) --------------------------------------------
+    engine::GameObject* IDBackRoot = nullptr;
+    engine::Text* IDInputText = nullptr;
+    engine::GameObject* IDCheckRoot = nullptr;
+    std::string InputText;
+    std::shared_ptr<engine::ScreenKeyboard> Keyboard;
+    // A nickname was set in this scene.
+    bool NextSceneCheck = false;
+
+    void NickNameMake();
+    void NickNameChangeButtonTouch();
+    void NickNameBackOpen();
+    void IDInputButtonTouch();
+    // Takes the on-screen keyboard's text once it is confirmed; run every frame.
+    void KeyboardCheckUpdate();
+    void IDOKButtonTouch();
+    void NickNameReply(const std::string& statusCode, bool success);
+    void IDCheckButtonTouch();
+    void NickNameMakeCloseButtonTouch();
+
+    // ---- lobby tutorial: three pointed steps into the first battle (lobby/shell/tutorial) --
+    engine::GameObject* TutorialRoot = nullptr;
+    // One row per step: the target, the frame size, whether the hand shows, the hand's offset.
+    std::vector<engine::GameObject*> TutorialPointObj;
+    std::vector<engine::Vector2> TutorialPointSize;
+    std::vector<bool> TutorialHandCheck;
+    std::vector<engine::Vector3> TutorialHandPoint;
+
+    void TutorialMake();
+    void TutorialCode(int num);
+    void TutorialChatTouchButton();
+    void TutorialStageTouch();
+    void TutorialStageTouchDelay();
+    void TutorialStage1CellTouch();
 
     // ---- stage map and the normal stage start (lobby/progression) ---------------------------
     int C_StageAllNumber = 30;
@@ -314,6 +378,206 @@ public:
     void BossRewardCloseButtonTouch();
     void BossRewardAllGetButtonTouch();
 
+    // ---- shop page: daily reset, confirm view, gold exchange, free, honor and boss shops (lobby/economy/shop)
+    engine::Color RedTextColor;
+    engine::Color WhiteTextColor;
+    engine::GameObject* ShopContentRoot = nullptr;
+    engine::Text* ShopTimerText = nullptr;
+    engine::GameObject* NHeroTicketViewRoot = nullptr;
+    engine::GameObject* LHeroTicketViewRoot = nullptr;
+    engine::GameObject* NArtifactStoneViewRoot = nullptr;
+    engine::GameObject* LArtifactStoneViewRoot = nullptr;
+    int ShopTimer_Hour = 0;
+    int ShopTimer_Min = 0;
+    // Which shop the open confirm view serves: one of the four type numbers below.
+    int BuyTypeNumber = 0;
+    int GoldBuyTypeNumber = 1;
+    int HonorBuyTypeNumber = 2;
+    int BossBuyTypeNumber = 3;
+    int FreeBuyTypeNumber = 4;
+    std::vector<int> GoldBuyGemCost = std::vector<int>(5, 0);
+    std::vector<int> GoldBuyGetCost = std::vector<int>(5, 0);
+    int GoldBuyNumber = 0;
+    engine::GameObject* GoldBuyContentRoot = nullptr;
+    int FreeBuyNumber = 0;
+    engine::GameObject* FreeBuyContentRoot = nullptr;
+    std::vector<int> HonorHeroPrice = std::vector<int>(6, 0);
+    std::vector<int> BossArtifactPrice = std::vector<int>(6, 0);
+    std::vector<int> HonorRand = std::vector<int>(6, 0);
+    std::vector<int> HonorRandCount = std::vector<int>(6, 0);
+    std::vector<int> BossArtifactRand = std::vector<int>(6, 0);
+    std::vector<int> BossArtifactRandCount = std::vector<int>(6, 0);
+    int HonorBuyNumber = 0;
+    int BossBuyNumber = 0;
+    engine::GameObject* HonorBuyContentRoot = nullptr;
+    engine::GameObject* BossBuyContentRoot = nullptr;
+
+    void ShopMake();
+    void GoldShopMake();
+    void FreeShopMake();
+    // On every opening of the tab: a new UTC day rerolls the honor and boss offers and opens the
+    // free slots again (one row update); otherwise the stored offers are drawn again.
+    void ShopTimeReset();
+    // Writes the time left to 00:00 UTC after `serverTime` into the timer text.
+    void ShopTimerCal(engine::Text* timerText, const std::string& serverTime);
+    // Colours every price red or white by what the player holds and sets the draw buttons' faces.
+    void ShopBuyTextColorPriceReset();
+    void ShopBuyTextColorPriceReset_Code1(int N_TicketNum, int L_TicketNum, engine::GameObject* gemBuyButtonX1,
+                                          engine::GameObject* gemBuyButtonX11, engine::GameObject* ticketBuyButtonX1,
+                                          engine::GameObject* ticketBuyButtonX11);
+    // Opens the common confirm view for an offer costing `price` of a currency held `num` times.
+    void AllBuyButtonCode(int num, int price, const std::string& priceImage, const std::string& name);
+    void AllBuyWindowButtonTouch();
+    void BuyViewCloseButtonTouch();
+    engine::GameObject* BuyViewPanel() const;
+    void GoldBuyButtonTouch(int num);
+    // The gold exchange's confirm: gems for gold, when the gems still cover it.
+    void GoldBuy();
+    void FreeShopBuyButtonTouch(int num);
+    // Pays free slot `num` (0 or 1) once between two daily resets; the refill panel's free grant
+    // comes here too.
+    void FreeRewardCode(int num);
+    void FreeShopBuy();
+    void ResetFreeShop();
+    void FreeShopView();
+    void HonorShopMake();
+    void BossShopMake();
+    void ResetHonorShop();
+    void ResetBossShop();
+    void ResetHonorShopRepeatCode(int i, int num);
+    void ResetBossShopRepeatCode(int i, int num);
+    void HonorShopHeroView();
+    void BossShopArtifactView();
+    void HonorBuyButtonTouch(int num);
+    void BossBuyButtonTouch(int num);
+    void HonorShopHeroBuy();
+    void BossShopArtifactBuy();
+    // Shows the reward popup with an empty grid.
+    void RewardPopupOpen();
+
+private:
+    struct DailyShop;
+    static const DailyShop& HonorShop();
+    static const DailyShop& BossShop();
+    void DailyShopMake(const DailyShop& shop);
+    void DailyShopReset(const DailyShop& shop);
+    void DailyShopView(const DailyShop& shop);
+    void DailyShopButtonTouch(const DailyShop& shop, int num);
+    void DailyShopBuy(const DailyShop& shop);
+    void DailyShopCard(const DailyShop& shop, engine::GameObject* card, int id);
+    // Draws hero or artifact `id` on a card of the honor or boss shop.
+    void FillShopCard(bool heroes, engine::GameObject* card, int id);
+
+public:
+    // ---- hero and artifact draws and their result view (lobby/economy/draws) -----------------
+    // One drawn card, as the game log lists it.
+    struct GachaData {
+        int ID = 0;
+        int Tier = 0;
+        GachaData(int id, int tier) : ID(id), Tier(tier) {}
+    };
+    int HeroBuyPrice = 300;
+    int ArtifactBuyPrice = 300;
+    std::vector<int> HeroGachaTierPer = std::vector<int>(5, 0);
+    std::vector<int> ArtifactGachaTierPer = std::vector<int>(5, 0);
+    int GachaBonusLimit = 40;
+    // Members of tiers 1..5 in the hero and artifact tables.
+    std::vector<int> HeroTierNumP = std::vector<int>(5, 0);
+    std::vector<int> ArtifactTierNumP = std::vector<int>(5, 0);
+    // The draw in the buy window and the result view: 0 heroes, 1 artifacts.
+    int ShopNumber = 0;
+    // 0 single, 1 multi.
+    int HeroBuyButtonNumber = 0;
+    int ArtifactBuyButtonNumber = 0;
+    bool LegendGachaBuyCheck = false;
+    // The last draw was paid with normal tickets or stones (a re-draw then never takes gems).
+    bool TicketChangeGemCheck = false;
+    // A draw's result is on screen: the shop page's back key waits until the view closes.
+    bool GachaRunningCheck = false;
+    std::vector<bool> HeroBuyCardOpenCheck = std::vector<bool>(11, false);
+    std::vector<bool> ArtifactBuyCardOpenCheck = std::vector<bool>(11, false);
+    // By card index: the id this card made owned for the first time, else 0.
+    std::vector<int> HeroNewNumber = std::vector<int>(11, 0);
+    std::vector<int> ArtifactNewNumber = std::vector<int>(11, 0);
+    std::vector<int> TierSaveNum = std::vector<int>(12, 0);
+    std::vector<int> TierSaveNum_Artifact = std::vector<int>(12, 0);
+    int HeroBuyTierSettingNum = 0;
+    int ArtifactBuyTierSettingNum = 0;
+    // The cards of the current draw in card order.
+    std::vector<GachaData> GachaList_Log;
+    // The card sound just played: 0 the normal sound, 1 the legend sound.
+    std::vector<bool> SoundLimitCheck = std::vector<bool>(2, false);
+    engine::GameObject* HeroBuy_GemBuyButton_X1 = nullptr;
+    engine::GameObject* HeroBuy_GemBuyButton_X11 = nullptr;
+    engine::GameObject* HeroBuy_TicketBuyButton_X1 = nullptr;
+    engine::GameObject* HeroBuy_TicketBuyButton_X11 = nullptr;
+    engine::GameObject* ArtifactBuy_GemBuyButton_X1 = nullptr;
+    engine::GameObject* ArtifactBuy_GemBuyButton_X11 = nullptr;
+    engine::GameObject* ArtifactBuy_TicketBuyButton_X1 = nullptr;
+    engine::GameObject* ArtifactBuy_TicketBuyButton_X11 = nullptr;
+    engine::GameObject* BuyWindow = nullptr;
+    engine::GameObject* HeroBuyView = nullptr;
+    engine::GameObject* HeroBuyAllOpenButton = nullptr;
+    engine::GameObject* HeroBuyOpenAfter_OKButton = nullptr;
+    engine::GameObject* HeroReBuyButton = nullptr;
+    engine::GameObject* HeroGachaPerView = nullptr;
+    // The draws' dice, scriptable by tests: the tier roll in [0, 100] and a position in
+    // [0, count) (also the honor and boss shops' reroll). Empty: the world's generator.
+    std::function<float()> DrawTierRoll;
+    std::function<int(int count)> DrawMemberRoll;
+
+    void HeroShopMake();
+    void ArtifactShopMake();
+    // A draw page's button: num 0 single or 1 multi, shopNumber 0 heroes or 1 artifacts.
+    void BuyButtonTouch(int num, int shopNumber, bool legendCheck);
+    void BuyButtonTouch_Code(bool multi, bool legend);
+    // Pays, rolls, books and sends the draw in the buy window (and the result view's re-draw).
+    void BuyWindowButtonTouch();
+    void BuyWindowButtonTouch_Close(int num);
+    void HeroBuyPerSetting(engine::GameObject* content, int contentNum, bool legendCheck);
+    void ArtifactBuyPerSetting(engine::GameObject* content, int contentNum, bool legendCheck, int num);
+    // The id of the j-th member (from 0, in id order) of `tier`, j rolled; 0 when the tier is empty.
+    int HeroBuyPerSetting_Tier(int tier, engine::GameObject* card);
+    int ArtifactBuyPerSetting_Tier(int tier, engine::GameObject* card);
+    void HeroGachaRewardView();
+    void ArtifactGachaRewardView();
+    void HeroGachaRewardButtonTouch();
+    void ArtifactGachaRewardButtonTouch();
+    void HeroPerViewButtonTouch();
+    void ArtifactPerViewButtonTouch();
+    void HeroGachaPerView_CloseButtonTouch();
+    // The result view: taps on face-down cards (num 1 single, 2 multi; buttonNum the card).
+    void HeroBuyViewContent_HeroCellTouch(engine::GameObject* card, int num, int buttonNum);
+    void ArtifactBuyViewContent_ArtifactCellTouch(engine::GameObject* card, int num, int buttonNum);
+    void HeroCellButtonSetActive(engine::GameObject* card);
+    void ArtifactCellButtonSetActive(engine::GameObject* card);
+    void HeroBuyAllOpenButtonTouch();
+    void HeroCellCardAllOpenAfter();
+    void ArtifactCellCardAllOpenAfter();
+    void HeroReBuyButtonTouch();
+    void HeroBuyOpenAfter_OKButtonTouch();
+    void HeroBackEffectRemove();
+    void HeroCardOpenEffectMake(engine::GameObject* trObj, int tier, engine::Vector2 scaleXY);
+    void CardOpenSound(int tier);
+    engine::Routine SoundSFX_Limit(float time, int num);
+
+private:
+    struct DrawKind;
+    static const DrawKind& HeroDraw();
+    static const DrawKind& ArtifactDraw();
+    const DrawKind& ShownDraw() const;
+    void DrawPageMake(const DrawKind& draw);
+    void DrawRoll(const DrawKind& draw, engine::GameObject* content, int contentNum, bool legendCheck);
+    int DrawMember(const DrawKind& draw, int tier);
+    void DrawGaugeView(const DrawKind& draw);
+    void DrawBonusClaim(const DrawKind& draw);
+    void DrawOddsView(const DrawKind& draw);
+    void DrawCardTouch(const DrawKind& draw, engine::GameObject* card, int num, int buttonNum);
+    void DrawCardTurn(const DrawKind& draw, engine::GameObject* card);
+    void DrawAllOpenAfter(const DrawKind& draw);
+    engine::GameObject* DrawCardMake(const DrawKind& draw, engine::GameObject* content, int single, int index);
+
+public:
     // ---- hero page: team, lists, cards, level-ups, "use" mode, presets, stats, options (lobby/shell/heroes)
     int HeroMaxLevel = 10;
     engine::Color UpgradeRedColor{1, 0.2f, 0.2f, 1};
@@ -533,28 +797,14 @@ private:
 
 public:
     // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
-    bool GachaRunningCheck = false;
     void InfiniteTowerMake();
-    void ShopMake();
     void TimeRewardMake();
     void QuestMake();
     void AttendanceMake();
     void RankingStageMake();
-    void SettingMake();
     void StaminaPlusMake();
     void DailyQuestCheckCode(int a, int b);
-    void TutorialMake();
-    void TutorialStageTouch();
-    void TutorialStage1CellTouch();
-    void KeyboardCheckUpdate();
-    void SettingButtonTouch();
     void TowerStagePlayLimitViewCode();
-    void GoldShopMake();
-    void HonorShopMake();
-    void BossShopMake();
-    void FreeShopMake();
-    void ShopTimeReset();
-    void ShopBuyTextColorPriceReset();
     void FightStageMake();
     void BattleStageNameInfoView();
     // Re-syncs stamina pool typeNum (0 exploration, 1 competition, 2 world boss) from the clock.
@@ -564,14 +814,8 @@ public:
     void StaminaTimeCode();
     void InfiniteTowerButtonTouchCode();
     // Closers the back key runs.
-    void SettingEXITButtonTouch();
-    void ExitNoTouch();
-    void SettingCloseTouch();
     void QuestCloseButtonTouch();
     void AttendanceCloseButtonTouch();
-    void SettingNoticeCloseButtonTouch();
-    void NickNameMakeCloseButtonTouch();
-    void IDCheckButtonTouch();
     void GetTimeItem_Close();
     void BattleStageInfo_CloseButtonTouch();
     void StamiaPlusCloseButton();
@@ -581,10 +825,6 @@ public:
     void TowerRewardViewCloseTouch();
     void RankingStageCloseTouch();
     void RankingUserDetailViewCloseButtonTouch();
-    void BuyWindowButtonTouch_Close(int num);
-    void HeroBuyOpenAfter_OKButtonTouch();
-    void HeroGachaPerView_CloseButtonTouch();
-    void BuyViewCloseButtonTouch();
     // The tower's artifact info view (its child "InfoViewBackImage" shows while open).
     engine::GameObject* TowerArtifactInfoVeiwBack = nullptr;
 };
@@ -593,6 +833,10 @@ public:
 void MainSceneObjectsMake(engine::World& world);
 // The stage page's part of them: "StageBackRoot" with the nine title maps, "StageBackRoot1".
 void StageMapObjectsMake(engine::World& world);
+// The settings panel "SettingRoot" (with its popup) and the nickname panel "IDBackRoot".
+void SettingObjectsMake(engine::World& world);
+// The lobby tutorial's "TutorialRoot".
+void TutorialObjectsMake(engine::World& world);
 // The stage button template "4UI/StageCellButton".
 void RegisterStageCellButtonTemplate();
 // The token box window "TokenBoxOpenRoot" and the odds list's cell when no other is registered.

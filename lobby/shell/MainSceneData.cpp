@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "lobby/progression/search/SearchData.h"
 #include "lobby/progression/worldboss/WorldBossData.h"
+#include "lobby/economy/shop/ShopObjects.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/artifacts/ArtifactPageData.h"
 #include "lobby/shell/heroes/HeroPageData.h"
@@ -81,9 +82,6 @@ void HomePage(GameObject* menu) {
     GameObject* normal = ui::MakeRect(home, "NormalStageButton", {0, -300}, {460, 130});
     Button(normal, "Button", {0, 0}, {460, 130}, Color::bytes(200, 140, 40), "MainScene_StageButton", 40);
     Button(home, "DamageCheckMapButton", {0, -450}, {300, 70}, Color::bytes(150, 90, 50), "MainScene_DamageCheck", 26);
-    // The settings' account actions until the settings panel has them.
-    Button(home, "SaveButton", {-170, 400}, {300, 60}, Color::bytes(70, 120, 200), "MainScene_SettingSaveButton", 24);
-    Button(home, "LogOutButton", {170, 400}, {300, 60}, Color::bytes(120, 70, 80), "MainScene_SettingLogOutButton", 24);
     // The token gauge and its box.
     GameObject* gauge = ui::MakeImage(home, "TokenFillImageBack", {-80, 310}, {300, 36}, Color::bytes(20, 20, 20))->gameObject();
     engine::Image* fill = ui::MakeImage(gauge, "TokenFillImage", {0, 0}, {300, 36}, Color::bytes(110, 200, 110));
@@ -97,25 +95,7 @@ void HomePage(GameObject* menu) {
 void OtherPages(GameObject* menu) {
     HeroPageObjectsMake(menu);
     ArtifactPageObjectsMake(menu);
-    GameObject* shop = Hidden(ui::MakeFullRect(menu, "ShopBack"));
-    ui::MakeImage(shop, "Back", {0, 0}, {700, 1000}, kPanel);
-    const char* const counters[4] = {"NHeroTicketViewRoot", "LHeroTicketViewRoot", "NArtifactStoneViewRoot",
-                                     "LArtifactStoneViewRoot"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* c = ui::MakeRect(shop, counters[i], {-270.0f + 180.0f * float(i), 460}, {160, 50});
-        ui::MakeText(c, "NumText", {0, 0}, {160, 50}, "0", 24);
-    }
-    GameObject* view = ui::MakeRect(shop, "ShopScrollView", {0, -40}, {700, 900});
-    auto* scroll = view->addComponent<engine::ScrollRect>();
-    GameObject* port = ui::MakeFullRect(view, "Viewport");
-    GameObject* content = ui::MakeRect(port, "Content", {0, 0}, {700, 900});
-    GameObject* buy = ui::MakeRect(content, "BuyView", {0, 0}, {700, 900});
-    GameObject* buyPanel = Hidden(ui::MakeRect(buy, "BuyPanel", {0, 0}, {600, 500}));
-    ui::MakeButton(buyPanel, "CloseButton", {250, 200}, {60, 60}, Color::bytes(120, 60, 60), "X", 26);
-    GameObject* bar = ui::MakeRect(view, "Scrollbar Vertical", {340, 0}, {16, 900});
-    bar->addComponent<engine::Scrollbar>();
-    scroll->setViewport(port);
-    scroll->setContent(content);
+    ShopPageObjectsMake(menu);
 }
 
 void BottomTabs(GameObject* canvas) {
@@ -205,11 +185,14 @@ void MainSceneObjectsMake(engine::World& w) {
         ->gameObject()
         ->setActive(false);
     StageMapObjectsMake(w);
+    DrawViewObjectsMake(w);
     HeroInfoViewObjectsMake(w);
     ArtifactInfoViewObjectsMake(w);
     Shells(w);
     SearchObjectsMake(w);
     WorldBossObjectsMake(w);
+    SettingObjectsMake(w);
+    TutorialObjectsMake(w);
     TokenBoxObjectsMake(w);
     MailObjectsMake(w);
     RewardPopup(w);
@@ -222,6 +205,7 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterStageCellButtonTemplate();
     RegisterSearchTemplates();
     RegisterWorldBossTemplates();
+    RegisterDrawEffectTemplates();
     RegisterHeroPageTemplates();
     RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();

@@ -91,8 +91,8 @@ void MainScene::BottomMenuTapTouch(int num) {
                 engine::GameObject* bar = ShopBack ? ShopBack->find("ShopScrollView/Scrollbar Vertical") : nullptr;
                 if (auto* sb = bar ? bar->getComponent<engine::Scrollbar>() : nullptr) sb->setValue(1);
                 GoldShopMake();
-                engine::GameObject* buy = ShopBack ? ShopBack->find("ShopScrollView/Viewport/Content/BuyView") : nullptr;
-                if (engine::GameObject* close = FirstChild(buy) ? FirstChild(buy)->findChild("CloseButton") : nullptr)
+                engine::GameObject* buy = ShopContentRoot ? ShopContentRoot->findChild("BuyView") : nullptr;
+                if (engine::GameObject* close = FirstChild(buy) ? FirstChild(buy)->find("Box/CloseButton") : nullptr)
                     if (auto* b = close->getComponent<engine::Button>()) b->onClick.add([this] { BuyViewCloseButtonTouch(); });
                 HonorShopMake();
                 BossShopMake();

@@ -113,9 +113,6 @@ void MainScene::GameStart() {
     if (engine::GameObject* root = w.find("SettingButtonRoot"))
         OnClick(root->findChild("ImageButton"), [this] { SettingButtonTouch(); });
     OnClick(w, "DamageCheckMapButton", [this] { DamageCheckMapButtonTouch(); });
-    // The settings' account buttons until the settings panel arrives.
-    OnClick(w, "SaveButton", [this] { SettingSaveButtonTouch(); });
-    OnClick(w, "LogOutButton", [this] { SettingLogoutButtonTouch(); });
 
     // The menus, in an order later screens rely on (the map first, the settings last).
     Step("StageMenuMake", [this] { StageMenuMake(); });

@@ -26,29 +26,38 @@ bool columnMatches(const std::string& pattern, const std::string& column) {
 }
 
 const AccessRules& AccessRules::game() {
-    // Shared rows: competition stages (held by whoever beat the top score), world bosses (hit by
-    // every fighter), the nickname counter, and the loss time a new stage holder stamps on the old
-    // holder's idle-reward row.
-    auto fightStage = [](std::string name) {
-        return TableRule{std::move(name), true, false, {"TopScore", "TopUser", "TopUser_inDate", "Check"}, {}, {}};
-    };
+    // Shared rows: competition stages and world bosses change hands and hit points only through
+    // the service's own operations (the stage takeover, the boss damage), which read and write in
+    // one transaction; plain writes cannot touch those columns. The nickname counter only counts up.
+    auto fightStage = [](std::string name) { return TableRule{std::move(name), true, false, {}, {}, {}}; };
     // A world boss: anyone inserts one as its finder. Anyone stamps "LimitTime", and "EndTime" with
     // "EndTimeCheck" once; a fighter marks its own "UDam"+n reward as taken; the finder alone
-    // settles "BossMakeCheck", "AllBossLv" and its "FindUserRewardCheck". Hit points and the
-    // participant counters change only by the fight's own operation, never by plain arithmetic.
-    // The value rules behind these columns are the guard's (ServiceWorldBoss.cpp).
+    // settles "BossMakeCheck", "AllBossLv" and its "FindUserRewardCheck". The value rules behind
+    // these columns are the guard's (ServiceWorldBoss.cpp).
     auto worldBoss = [](std::string name) {
-        return TableRule{std::move(name), true, true, {"LimitTime", "EndTime", "EndTimeCheck", "UDam#"}, {}, {}};
+        TableRule r{std::move(name), true, true, {"LimitTime", "EndTime", "EndTimeCheck", "UDam#"}, {}, {}};
+        r.serverOnly = {"HP", "MaxHP", "ConnectUser", "AllUser"};
+        return r;
+    };
+    // One row per player; nobody else reads or writes it (a lost stage is stamped by the takeover).
+    TableRule timeRewards{"TimeRewards", false, true, {}, {}, {}};
+    timeRewards.onePerOwner = true;
+    // One row per player, others read it (the ranking shows decks); its best score only goes up.
+    auto ranking = [](std::string name) {
+        TableRule r{std::move(name), true, true, {}, {}, {}};
+        r.onePerOwner = true;
+        r.raiseOnly = {"RankingScoreKey"};
+        return r;
     };
     static const AccessRules rules({
         TableRule{"AllData", false, true, {}, {}, {}},
-        TableRule{"TimeRewards", true, true, {"LoseTime#"}, {}, {}},
+        timeRewards,
         fightStage("FightStage"),
         fightStage("FightStage_World"),
         worldBoss("WorldBoss"),
         worldBoss("WorldBoss_World"),
-        TableRule{"RankingTable", true, true, {}, {}, {}},
-        TableRule{"RankingTable_World", true, true, {}, {}, {}},
+        ranking("RankingTable"),
+        ranking("RankingTable_World"),
         // Players read the counter and take the next number; nobody may set it or move it back.
         TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
     }, {{"WorldBoss", RowGuard::WorldBoss}, {"WorldBoss_World", RowGuard::WorldBoss}});
@@ -67,7 +76,17 @@ RowGuard AccessRules::guardFor(const std::string& table) const {
     return RowGuard::None;
 }
 
+namespace {
+bool anyMatches(const std::vector<std::string>& patterns, const std::string& column) {
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return columnMatches(p, column); });
+}
+}  // namespace
+
+bool AccessRules::isServerOnly(const TableRule& r, const std::string& column) { return anyMatches(r.serverOnly, column); }
+bool AccessRules::isRaiseOnly(const TableRule& r, const std::string& column) { return anyMatches(r.raiseOnly, column); }
+
 bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const {
+    if (isServerOnly(r, column)) return false;
     if (owner) return true;
     return std::any_of(r.othersMayWrite.begin(), r.othersMayWrite.end(),
                        [&](const std::string& p) { return columnMatches(p, column); });
@@ -75,6 +94,7 @@ bool AccessRules::mayWriteColumn(const TableRule& r, bool owner, const std::stri
 
 bool AccessRules::mayCalculateColumn(const TableRule& r, bool owner, const std::string& column,
                                      bool raiseByOne) const {
+    if (isServerOnly(r, column)) return false;
     if (owner) return true;
     auto matches = [&](const std::vector<std::string>& patterns) {
         return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return columnMatches(p, column); });

@@ -24,6 +24,9 @@ struct TableRule {
     std::vector<std::string> othersMayWrite;      // columns others may set on rows they do not own
     std::vector<std::string> othersMayCalculate;  // numeric columns others may change by server-side arithmetic
     std::vector<std::string> othersMayRaiseByOne;  // shared counters others may only add exactly 1 to
+    bool onePerOwner = false;                      // a player's second insert is refused ("409")
+    std::vector<std::string> serverOnly;  // columns only the service's own operations change, for the owner too
+    std::vector<std::string> raiseOnly;   // whole-number columns an update may only raise ("409" otherwise)
 };
 
 class AccessRules {
@@ -40,6 +43,8 @@ public:
     bool mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const;
     // `raiseByOne`: the calculation adds exactly 1.
     bool mayCalculateColumn(const TableRule& r, bool owner, const std::string& column, bool raiseByOne) const;
+    static bool isServerOnly(const TableRule& r, const std::string& column);
+    static bool isRaiseOnly(const TableRule& r, const std::string& column);
 
 private:
     std::vector<TableRule> rules_;

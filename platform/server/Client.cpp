@@ -151,6 +151,14 @@ Reply Client::transaction(const std::vector<RowUpdate>& updates) {
     return call([&](Service& s) { return s.transactionWrite(session_, updates); });
 }
 
+Reply Client::competitionTakeover(const std::string& stageTable, int battle, int64_t score) {
+    return call([&](Service& s) { return s.competitionTakeover(session_, stageTable, battle, score); });
+}
+
+Reply Client::worldBossDamage(const std::string& bossTable, const std::string& inDate, int64_t damage) {
+    return call([&](Service& s) { return s.worldBossDamage(session_, bossTable, inDate, damage); });
+}
+
 Reply Client::updateUserScore(const std::string& boardId, const std::string& table, const std::string& rowInDate,
                               const json& columns) {
     return call([&](Service& s) { return s.updateUserScore(session_, boardId, table, rowInDate, columns); });

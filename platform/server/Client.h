@@ -56,6 +56,9 @@ public:
     Reply updateWithCalculation(const std::string& table, const std::string& inDate,
                                 const std::vector<Calculation>& calculations);
     Reply transaction(const std::vector<RowUpdate>& updates);
+    // The service's guarded operations on shared rows (see Service).
+    Reply competitionTakeover(const std::string& stageTable, int battle, int64_t score);
+    Reply worldBossDamage(const std::string& bossTable, const std::string& inDate, int64_t damage);
 
     // Leaderboard
     Reply updateUserScore(const std::string& boardId, const std::string& table, const std::string& rowInDate,

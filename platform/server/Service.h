@@ -31,6 +31,10 @@ struct SeedRow {
     nlohmann::json columns;
 };
 
+// The 15 stages of both competition tables ("FightStage", "FightStage_World"): "Battle" 1..15,
+// no holder, "TopScore" 0, "Check" false, under the stamps "FightStage-01" ... "FightStage-15".
+std::vector<SeedRow> competitionStageSeeds();
+
 struct ServiceConfig {
     std::string databasePath = ":memory:";
     Clock clock = systemClock();
@@ -104,12 +108,31 @@ public:
                                 const std::vector<Calculation>& calculations);
     Reply transactionWrite(const std::string& session, const std::vector<RowUpdate>& updates);
 
+    // Competition stage `battle` (1..15) of `stageTable` ("FightStage" or "FightStage_World"),
+    // taken with `score` in one transaction: refused with "409" and nothing written unless the
+    // stored "TopScore" is lower (a tie keeps the holder). On success the stage names the caller
+    // (nickname and account from its sign-in), the previous holder's "TimeRewards" row (when it
+    // has one) gets "LoseTime"+n = now, and the caller's gets "Score"+n, "LoseTime"+n = "" and,
+    // unless it already held the stage, "WinTime"+n = now. "404" when the stage or the caller's
+    // "TimeRewards" row is missing. Answers "utcTime" (the time written) and "previousHolder".
+    Reply competitionTakeover(const std::string& session, const std::string& stageTable, int battle, int64_t score);
+    // One fight's `damage` on world-boss row `inDate` of `bossTable` ("WorldBoss" or
+    // "WorldBoss_World"), in one transaction: "HP" minus the damage, never below 0; "ConnectUser"
+    // minus 1; the caller's participant record "UDam"+n gets one more try, the damage on its total
+    // and the larger best, or, on a first fight, the next number ("AllUser" plus 1) and a new
+    // record; "FindUserName" follows the finder's current nickname. Negative damage: "400".
+    // Answers the row as stored ("row", typed), "number" and "firstFight".
+    Reply worldBossDamage(const std::string& session, const std::string& bossTable, const std::string& inDate,
+                          int64_t damage);
+
     // Weekly leaderboard.
     Reply updateUserScore(const std::string& session, const std::string& boardId, const std::string& table,
                           const std::string& rowInDate, const nlohmann::json& columns);
     Reply myRank(const std::string& session, const std::string& boardId);
     Reply topRanks(const std::string& session, const std::string& boardId, int limit);
     Reply rewardRanges(const std::string& session, const std::string& boardId);
+    // Test switch: while held, score submissions answer "428" (the board is being tallied).
+    void holdLeaderboardTally(bool held);
 
     // Mail: kind 0 admin posts, 2 ranking rewards.
     Reply postList(const std::string& session, int kind, int limit);
@@ -131,6 +154,8 @@ public:
     Reply adminAddRewardRange(const std::string& boardId, int startRank, int endRank, const std::string& item,
                               int64_t count);
     Reply adminListTables();
+    // The rows of one table, newest first, each flat with its "inDate" and "owner_inDate".
+    Reply adminListRows(const std::string& table, int limit);
     Reply adminSettleBoards();
 
 private:
@@ -184,6 +209,7 @@ private:
     std::recursive_mutex mutex_;
     int failNext_ = 0;
     int passBeforeFail_ = 0;
+    bool tallyHeld_ = false;
     int64_t lastStampMs_ = -1;
     int stampSeq_ = 0;
     std::array<unsigned char, 32> pageKeySecret_{};

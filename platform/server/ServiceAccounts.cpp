@@ -230,8 +230,9 @@ Reply Service::userInfo(const std::string& session) {
 Reply Service::setNickname(const Caller& c, const std::string& nickname) {
     if (!engine::isValidUtf8(nickname)) return Reply::badRequest("nickname is not valid UTF-8 text");
     int len = utf16Length(nickname);
-    if (len < 1 || len > 20 || nickname.front() == ' ' || nickname.back() == ' ')
-        return Reply::badRequest("nickname must be 1 to 20 letters without surrounding spaces");
+    // The game's own rule for names a player types: 2 to 12 text units.
+    if (len < 2 || len > 12 || nickname.front() == ' ' || nickname.back() == ' ')
+        return Reply::badRequest("nickname must be 2 to 12 letters without surrounding spaces");
     try {
         db_->prepare("UPDATE accounts SET nickname = ?1, nickname_key = ?2 WHERE in_date = ?3")
             .bind(1, nickname)

@@ -61,6 +61,12 @@ inline constexpr size_t kMaxValueDepth = 32;
 // finite, nesting deeper than kMaxValueDepth), naming `what`; nothing when it can.
 std::optional<std::string> valueProblem(const nlohmann::json& value, const std::string& what);
 
+// A JSON number that is whole and fits 64 signed bits (a stored 2^64 - 1 would otherwise read as -1).
+bool isWhole64(const nlohmann::json& v);
+
+// The account's nickname, "" when it has none yet.
+std::string accountNickname(Sqlite& db, const std::string& account);
+
 // Stored JSON text parsed for reading; DamagedValue when it nests deeper than rendering allows.
 nlohmann::json parseStored(const std::string& text, const std::string& what);
 

@@ -101,6 +101,7 @@ void Service::settleBoards() {
 Reply Service::updateUserScore(const std::string& session, const std::string& boardId, const std::string& table,
                                const std::string& rowInDate, const json& columns) {
     return withCaller(session, [&](const Caller& c) -> Reply {
+        if (tallyHeld_) return Reply::failure("428", "PreconditionRequired", "the leaderboard is being tallied");
         settleBoards();
         auto board = loadBoard(*db_, boardId);
         if (!board) return Reply::notFound("leaderboard not found");
@@ -108,13 +109,30 @@ Reply Service::updateUserScore(const std::string& session, const std::string& bo
         auto scoreIt = columns.is_object() ? columns.find(board->scoreColumn) : columns.end();
         if (scoreIt == columns.end() || !scoreIt->is_number_integer() || scoreIt->get<int64_t>() < 0)
             return Reply::badRequest("the score column must hold a whole number of at least 0");
-        int64_t score = scoreIt->get<int64_t>();
         Transaction tx(*db_);
-        json rendered;
-        Reply written = applyUpdate(c, table, rowInDate, columns, &rendered);
-        if (!written.success) return written;
         auto row = loadRow(table, rowInDate);
-        if (!row || row->owner != c.account) return Reply::forbidden("this row belongs to another player");
+        if (!row) return Reply::notFound("row not found");
+        if (row->owner != c.account) return Reply::forbidden("this row belongs to another player");
+        // The board ranks what the caller's row holds. A raise-only score that would not raise the
+        // row is left out of the write (re-sending the stored best is how a new week gets it).
+        TableRule rule = config_.rules.ruleFor(table);
+        json write = json::object();
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            const json& stored = row->value.contains(it.key()) ? row->value[it.key()] : json();
+            if (AccessRules::isRaiseOnly(rule, it.key()) && isWhole64(stored) && isWhole64(it.value()) &&
+                stored.get<int64_t>() >= it.value().get<int64_t>())
+                continue;
+            write[it.key()] = it.value();
+        }
+        if (!write.empty()) {
+            Reply written = applyUpdate(c, table, rowInDate, write);
+            if (!written.success) return written;
+            row = loadRow(table, rowInDate);
+        }
+        const json& stored = row->value.contains(board->scoreColumn) ? row->value[board->scoreColumn] : json();
+        if (!isWhole64(stored) || stored.get<int64_t>() < 0)
+            return Reply::badRequest("the row's score column does not hold a whole number of at least 0");
+        int64_t score = stored.get<int64_t>();
         json extra = json::object();
         for (const auto& col : board->extras)
             if (row->value.contains(col)) extra[col] = row->value[col];
@@ -134,6 +152,11 @@ Reply Service::updateUserScore(const std::string& session, const std::string& bo
         tx.commit();
         return Reply::ok();
     });
+}
+
+void Service::holdLeaderboardTally(bool held) {
+    std::lock_guard lock(mutex_);
+    tallyHeld_ = held;
 }
 
 Reply Service::myRank(const std::string& session, const std::string& boardId) {

@@ -47,6 +47,14 @@ void bindJson(Statement& s, int index, const json& v) {
     else s.bind(index, v.get<std::string>());
 }
 
+}  // namespace
+
+bool isWhole64(const json& v) {
+    return v.is_number_integer() && (!v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX));
+}
+
+namespace {
+
 int clampLimit(int limit) { return limit < 1 ? 10 : limit > kMaxPageSize ? kMaxPageSize : limit; }
 
 }  // namespace
@@ -180,13 +188,24 @@ Reply Service::insertOwned(const std::string& owner, const std::string& table, c
 Reply Service::insertRow(const std::string& session, const std::string& table, const json& columns) {
     return withCaller(session, [&](const Caller& c) -> Reply {
         if (auto bad = checkTable(table)) return *bad;
-        if (!config_.rules.ruleFor(table).playersInsert) return Reply::forbidden("players do not add rows to " + table);
+        TableRule rule = config_.rules.ruleFor(table);
+        if (!rule.playersInsert) return Reply::forbidden("players do not add rows to " + table);
         if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
             json checked = columns;
             if (auto refused = worldBossInsertRefusal(c, checked)) return *refused;
             return insertOwned(c.account, table, checked);
         }
-        return insertOwned(c.account, table, columns);
+        if (!rule.onePerOwner) return insertOwned(c.account, table, columns);
+        if (auto bad = checkColumns(columns, true)) return *bad;
+        Transaction tx(*db_);  // the test and the insert under one write lock: two racing inserts make one row
+        if (db_->prepare("SELECT 1 FROM rows WHERE tbl = ?1 AND owner_in_date = ?2 LIMIT 1")
+                .bind(1, table)
+                .bind(2, c.account)
+                .step())
+            return Reply::conflict("this player already has a row in " + table);
+        Reply r = insertOwned(c.account, table, columns);
+        if (r.success) tx.commit();
+        return r;
     });
 }
 
@@ -202,9 +221,19 @@ Reply Service::applyUpdate(const Caller& c, const std::string& table, const std:
     if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
         if (auto refused = worldBossWriteRefusal(c, *row, columns)) return *refused;
     } else {
-        for (auto it = columns.begin(); it != columns.end(); ++it)
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
             if (!config_.rules.mayWriteColumn(rule, owner, it.key()))
-                return Reply::forbidden("column " + it.key() + " of " + table + " belongs to another player");
+                return Reply::forbidden(AccessRules::isServerOnly(rule, it.key())
+                                            ? "column " + it.key() + " of " + table + " changes only through its own operation"
+                                            : "column " + it.key() + " of " + table + " belongs to another player");
+            if (AccessRules::isRaiseOnly(rule, it.key())) {
+                if (!isWhole64(it.value())) return Reply::badRequest("column " + it.key() + " takes a whole 64-bit number");
+                // Compared in the same write lock as the write, so of two racing raises the higher stays.
+                const json& stored = row->value.contains(it.key()) ? row->value[it.key()] : json();
+                if (isWhole64(stored) && stored.get<int64_t>() >= it.value().get<int64_t>())
+                    return Reply::conflict("column " + it.key() + " already holds as much or more");
+            }
+        }
     }
     for (auto it = columns.begin(); it != columns.end(); ++it) row->value[it.key()] = it.value();
     if (row->value.dump().size() > kMaxRowBytes) return Reply::badRequest("row is too large");
@@ -253,14 +282,16 @@ Reply Service::applyCalculation(const Caller& c, const std::string& table, const
         if (!isSafeName(calc.column) || reserved(calc.column)) return Reply::badRequest("column name is not allowed");
         const bool raiseByOne = calc.op == CalcOp::Add && calc.amount == 1;
         if (!config_.rules.mayCalculateColumn(rule, owner, calc.column, raiseByOne))
-            return Reply::forbidden("column " + calc.column + " of " + table + " belongs to another player");
+            return Reply::forbidden(AccessRules::isServerOnly(rule, calc.column)
+                                        ? "column " + calc.column + " of " + table + " changes only through its own operation"
+                                        : "column " + calc.column + " of " + table + " belongs to another player");
+        if (AccessRules::isRaiseOnly(rule, calc.column) && !(calc.op == CalcOp::Add && calc.amount > 0))
+            return Reply::conflict("column " + calc.column + " of " + table + " only goes up");
         json& cell = row->value[calc.column];
         if (cell.is_null()) cell = 0;
         // Only whole numbers that fit 64 signed bits take part: a stored 2^64 - 1 would otherwise
         // read as -1, and a fraction would drift.
-        bool whole = cell.is_number_integer() &&
-                     (!cell.is_number_unsigned() || cell.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX));
-        if (!whole) return Reply::badRequest("column " + calc.column + " is not a whole 64-bit number");
+        if (!isWhole64(cell)) return Reply::badRequest("column " + calc.column + " is not a whole 64-bit number");
         int64_t result = 0;
         int64_t current = cell.get<int64_t>();
         bool overflow = calc.op == CalcOp::Add ? __builtin_add_overflow(current, calc.amount, &result)
@@ -312,6 +343,26 @@ Reply Service::adminListTables() {
         auto s = db_->prepare("SELECT tbl, COUNT(*) FROM rows GROUP BY tbl ORDER BY tbl");
         json rows = json::array();
         while (s.step()) rows.push_back(json{{"table", s.text(0)}, {"rows", s.integer(1)}});
+        return Reply::ok(json{{"rows", rows}});
+    });
+}
+
+Reply Service::adminListRows(const std::string& table, int limit) {
+    return guarded([&]() -> Reply {
+        if (auto bad = checkTable(table)) return *bad;
+        int n = limit < 1 ? 100 : limit > 1000 ? 1000 : limit;
+        auto s = db_->prepare(
+            "SELECT in_date, owner_in_date, value FROM rows WHERE tbl = ?1 ORDER BY created_ms DESC, in_date DESC "
+            "LIMIT ?2");
+        s.bind(1, table).bind(2, static_cast<int64_t>(n));
+        json rows = json::array();
+        while (s.step()) {
+            json value = parseStored(s.text(2), "row " + table + "/" + s.text(0));
+            if (!value.is_object()) value = json::object();
+            value["inDate"] = s.text(0);
+            value["owner_inDate"] = s.text(1);
+            rows.push_back(std::move(value));
+        }
         return Reply::ok(json{{"rows", rows}});
     });
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/RunGame.h"
 #include "support/TestWorld.h"
@@ -27,6 +29,36 @@ TEST(LobbyScript, AStageTappedOnTheMapShowsItsInfoAndPlaysIt) {
                                                "seconds 3\n"
                                                "expect CharacterBackGround active == true\n"),
               0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LobbyScript, ANewPlayerIsLedByTheTutorialIntoTheFirstBattle) {
+    const std::string dir = testing_support::makeTempDir("game-lobby-tutorial");
+    EXPECT_EQ(testing_support::runGameScriptIn(dir,
+                                               "signin guest\n"
+                                               "scene MainScene\n"
+                                               "expect TutorialRoot/#0 active == true\n"
+                                               "tap TouchImage\n"
+                                               "tap NormalStageButton/Button\n"
+                                               "seconds 0.2\n"
+                                               "expect TouchBlock/#1 active == true\n"
+                                               "tap StageScrollView/#0/#0/StageCell/Stage_1/#1\n"
+                                               "tap NormalStageBack/#0/PlayButton\n"
+                                               "seconds 3\n"
+                                               "expect CharacterBackGround active == true\n"),
+              0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LobbyScript, TheSettingsScriptPicksALanguageAndChangesTheNickname) {
+    const std::string dir = testing_support::makeTempDir("game-settings");
+    // The script as shipped, its pictures written into this test's folder.
+    std::stringstream file;
+    file << std::ifstream(std::string(GAME_SOURCE_DIR) + "/data/scripts/settings.script").rdbuf();
+    std::string script = file.str();
+    for (size_t at; (at = script.find("build/")) != std::string::npos;) script.replace(at, 6, dir + "/");
+    EXPECT_EQ(testing_support::runGameScriptIn(dir, script), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/settings-nickname.png"));
     std::filesystem::remove_all(dir);
 }
 

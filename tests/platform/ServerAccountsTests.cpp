@@ -99,7 +99,9 @@ TEST_F(ServerAccountsTest, NicknamesAreUniqueAndChecked) {
     EXPECT_EQ(b->createNickname("player1523").statusCode, "409");
     EXPECT_EQ(b->createNickname("").statusCode, "400");
     EXPECT_EQ(b->createNickname(" padded").statusCode, "400");
-    EXPECT_EQ(b->createNickname(std::string(21, 'x')).statusCode, "400");
+    EXPECT_EQ(b->createNickname("x").statusCode, "400");
+    EXPECT_EQ(b->createNickname(std::string(13, 'x')).statusCode, "400");
+    EXPECT_EQ(b->createNickname("\xF0\x9F\x98\x80" + std::string(11, 'x')).statusCode, "400") << "13 text units";
     EXPECT_EQ(b->createNickname("bad\x01name").statusCode, "400");
     EXPECT_TRUE(b->createNickname("플레이어1524").success);
     Reply info = a->userInfo();

@@ -79,21 +79,21 @@ TEST_F(ServerHostileInputTest, NicknamesMustBeValidTextBeforeTheyAreCompared) {
 
 TEST_F(ServerHostileInputTest, AdditionTakesOnlyWhole64BitNumbers) {
     auto p = player("p");
-    std::string boss = p->insert("Counters", {{"HP", 18446744073709551615ULL}, {"ConnectUser", 0.5}, {"AllUser", 7}})
+    std::string save = p->insert("AllData", {{"Gold", 18446744073709551615ULL}, {"Gem", 0.5}, {"Token", 7}})
                            .json["inDate"];
-    for (const char* column : {"HP", "ConnectUser"}) {
-        Reply r = p->updateWithCalculation("Counters", boss, {{column, CalcOp::Add, 1}});
+    for (const char* column : {"Gold", "Gem"}) {
+        Reply r = p->updateWithCalculation("AllData", save, {{column, CalcOp::Add, 1}});
         EXPECT_EQ(r.statusCode, "400") << column;
         EXPECT_NE(r.message.find(column), std::string::npos);
     }
-    EXPECT_EQ(p->updateWithCalculation("Counters", boss, {{"AllUser", CalcOp::Subtract, INT64_MAX}, {"AllUser", CalcOp::Subtract, 9}})
+    EXPECT_EQ(p->updateWithCalculation("AllData", save, {{"Token", CalcOp::Subtract, INT64_MAX}, {"Token", CalcOp::Subtract, 9}})
                   .statusCode,
               "400")
         << "below the smallest 64-bit number";
-    json row = p->getMyRows("Counters").flatRows()[0];
-    EXPECT_EQ(row["HP"], 18446744073709551615ULL) << "nothing was written";
-    EXPECT_EQ(row["AllUser"], 7);
-    EXPECT_TRUE(p->updateWithCalculation("Counters", boss, {{"AllUser", CalcOp::Add, 1}}).success);
+    json row = p->getMyRows("AllData").flatRows()[0];
+    EXPECT_EQ(row["Gold"], 18446744073709551615ULL) << "nothing was written";
+    EXPECT_EQ(row["Token"], 7);
+    EXPECT_TRUE(p->updateWithCalculation("AllData", save, {{"Token", CalcOp::Add, 1}}).success);
 }
 
 TEST_F(ServerHostileInputTest, TokenTimesNearTheEndOfTheRangeDoNotWrap) {
@@ -151,7 +151,7 @@ TEST_F(SharedFileServer, ADeepValueStoredEarlierIsAnsweredWithAnErrorNotACrash) 
             .run();
     }
     for (Reply r : {rival.getRow("TimeRewards", row), holder.getMyRows("TimeRewards"),
-                    rival.getRows("TimeRewards", {}), rival.update("TimeRewards", row, {{"LoseTime1", "now"}}),
+                    holder.getRows("TimeRewards", {}), rival.update("TimeRewards", row, {{"LoseTime1", "now"}}),
                     holder.updateWithCalculation("TimeRewards", row, {{"Score1", CalcOp::Add, 1}})}) {
         EXPECT_EQ(r.statusCode, "500");
         EXPECT_NE(r.message.find("nested too deeply"), std::string::npos) << r.message;

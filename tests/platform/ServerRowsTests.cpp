@@ -71,8 +71,9 @@ TEST_F(ServerRowsTest, WritesOutsideTheAccessRulesAreRefused) {
     };
     std::vector<Case> cases = {
         {"another player's private column", [&] { return rival->update("TimeRewards", key, {{"Gold", 999}}); }, "403"},
-        {"a shared column of another's row", [&] { return rival->update("TimeRewards", key, {{"LoseTime1", "t"}}); }, "200"},
+        {"another's stage loss time", [&] { return rival->update("TimeRewards", key, {{"LoseTime1", "t"}}); }, "403"},
         {"a boss column others may set", [&] { return rival->update("WorldBoss", bossKey, {{"LimitTime", "t"}}); }, "200"},
+        {"a boss record, written plainly", [&] { return rival->update("WorldBoss", bossKey, {{"UDam3", {{"0", 1}}}}); }, "403"},
         {"a boss column only the finder sets", [&] { return rival->update("WorldBoss", bossKey, {{"FindUserName", "x"}}); }, "403"},
         {"arithmetic on a column not shared", [&] { return rival->updateWithCalculation("WorldBoss", bossKey, {{"MaxHP", CalcOp::Add, 1}}); }, "403"},
         {"arithmetic on another's private row", [&] { return rival->updateWithCalculation("TimeRewards", key, {{"Gold", CalcOp::Add, 1}}); }, "403"},
@@ -86,7 +87,7 @@ TEST_F(ServerRowsTest, WritesOutsideTheAccessRulesAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(c.call().statusCode, c.status) << c.what;
     json row = holder->getMyRows("TimeRewards").flatRows()[0];
     EXPECT_EQ(row["Gold"], 0);
-    EXPECT_EQ(row["LoseTime1"], "t");
+    EXPECT_EQ(row["LoseTime1"], "");
     EXPECT_EQ(row["owner_inDate"], holder->userInDate());
 }
 
@@ -119,28 +120,27 @@ TEST_F(ServerRowsTest, ServerSideAdditionLosesNothingUnderTwoClients) {
 TEST_F(ServerRowsTest, AFailingTransactionWritesNothing) {
     auto p = player("p");
     auto q = player("q");
-    std::string stage = service->adminInsertRow("FightStage", {{"Battle", 4}, {"TopScore", 100}, {"Check", false}}).json["inDate"];
+    std::string save = p->insert("AllData", {{"Gold", 100}}).json["inDate"];
     std::string mine = p->insert("TimeRewards", {{"Score4", 0}, {"WinTime4", ""}}).json["inDate"];
     std::string theirs = q->insert("TimeRewards", {{"Score4", 50}, {"Gold", 7}}).json["inDate"];
 
     for (const std::string& badKey : {std::string(""), std::string("missing")}) {
-        Reply r = p->transaction({{"FightStage", stage, {{"TopScore", 200}, {"Check", true}}},
+        Reply r = p->transaction({{"AllData", save, {{"Gold", 200}}},
                                   {"TimeRewards", mine, {{"Score4", 200}}},
                                   {"TimeRewards", badKey, {{"LoseTime4", "now"}}}});
         EXPECT_FALSE(r.success);
     }
-    Reply refused = p->transaction({{"FightStage", stage, {{"TopScore", 200}}}, {"TimeRewards", theirs, {{"Gold", 0}}}});
+    Reply refused = p->transaction({{"AllData", save, {{"Gold", 200}}}, {"TimeRewards", theirs, {{"Gold", 0}}}});
     EXPECT_EQ(refused.statusCode, "403");
 
-    EXPECT_EQ(p->getRows("FightStage", {{"Battle", CompareOp::Eq, 4}}).flatRows()[0]["TopScore"], 100);
+    EXPECT_EQ(p->getMyRows("AllData").flatRows()[0]["Gold"], 100);
     EXPECT_EQ(p->getMyRows("TimeRewards").flatRows()[0]["Score4"], 0);
     EXPECT_EQ(q->getMyRows("TimeRewards").flatRows()[0]["Gold"], 7);
 
-    Reply takeover = p->transaction({{"FightStage", stage, {{"TopScore", 200}, {"TopUser_inDate", p->userInDate()}}},
-                                     {"TimeRewards", theirs, {{"LoseTime4", "now"}}},
-                                     {"TimeRewards", mine, {{"Score4", 200}, {"WinTime4", "now"}}}});
-    ASSERT_TRUE(takeover.success) << takeover.message;
-    EXPECT_EQ(q->getMyRows("TimeRewards").flatRows()[0]["LoseTime4"], "now");
+    Reply both = p->transaction({{"AllData", save, {{"Gold", 200}}}, {"TimeRewards", mine, {{"Score4", 200}, {"WinTime4", "now"}}}});
+    ASSERT_TRUE(both.success) << both.message;
+    EXPECT_EQ(p->getMyRows("TimeRewards").flatRows()[0]["WinTime4"], "now");
+    EXPECT_EQ(p->getMyRows("AllData").flatRows()[0]["Gold"], 200);
 }
 
 TEST_F(ServerRowsTest, ListsPageNewestFirstWithSignedPagingKeys) {

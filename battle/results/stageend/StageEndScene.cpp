@@ -1,5 +1,7 @@
 #include "battle/results/stageend/StageEndScene.h"
 
+#include "battle/results/records/WorldBossCellView.h"
+
 #include <string>
 
 #include "core/GameEnums.h"
@@ -106,7 +108,7 @@ void BuildStageEndObjects(engine::World& w, GameObject* canvas2) {
          "BattleDefeat");
     GameObject* boss = Hidden(ui::MakeRect(panel, "BossEndRoot", {0, 420}, {600, 110}));
     Term(ui::MakeText(boss, "Text", {0, 0}, {600, 110}, "", 60)->gameObject(), "StageEndBossEnd");
-    ui::MakeRect(boss, "WorldBossCell", {0, -120}, {560, 100});
+    BuildWorldBossResultCell(ui::MakeRect(boss, "WorldBossCell", {0, -120}, {560, 100}));
 
     GameObject* playTime = ui::MakeRect(panel, "PlayTimeRoot", {0, 320}, {560, 50});
     ui::MakeText(playTime, "PlayTimeText", {120, 0}, {280, 50}, "0:00", 32, engine::TextAnchor::MiddleRight);

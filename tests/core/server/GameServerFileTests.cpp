@@ -40,6 +40,15 @@ TEST(GameServerFile, APlayersRowSurvivesARestartAndTheAdminToolSeesIt) {
     std::stringstream text;
     text << std::ifstream(out).rdbuf();
     EXPECT_NE(text.str().find("\"AllData\""), std::string::npos) << text.str();
+    cmd = "env -u GAME_SERVER_DB '" + admin.string() + "' --user-dir '" + dir + "' list-rows AllData > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::stringstream rows;
+    rows << std::ifstream(out).rdbuf();
+    auto listed = nlohmann::json::parse(rows.str(), nullptr, false);
+    ASSERT_TRUE(listed.contains("rows")) << rows.str();
+    ASSERT_EQ(listed["rows"].size(), 1u);
+    EXPECT_EQ(listed["rows"][0]["Gold"], 5) << "columns as plain values";
+    EXPECT_FALSE(listed["rows"][0].value("owner_inDate", "").empty());
     fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/TouchHole.h"
 #include "engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -56,6 +57,32 @@ TEST(PointerRouter, TheTopmostWidgetTakesTheTouch) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), blocker);  // drawn first, under everything
     EXPECT_EQ(order.back(), label);     // the last sibling is drawn last
+}
+
+TEST(PointerRouter, ABlockerWithAHoleLetsTouchesThroughOnlyOverItsTarget) {
+    UiFixture f;
+    int clicks = 0;
+    GameObject* target = f.image("Target", nullptr, {100, 0}, {80, 80});
+    target->addComponent<Button>()->onClick.add([&] { ++clicks; });
+    GameObject* other = f.image("Other", nullptr, {-100, 0}, {80, 80});
+    GameObject* popup = f.w->createObject("Popup");
+    UiFixture::makeCanvas(popup, 5);
+    GameObject* blocker = f.image("TouchBlock", popup, {0, 0}, {540, 960});
+    auto* hole = blocker->addComponent<TouchHole>();
+
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({100, 0})), blocker) << "no target yet: blocks everywhere";
+    hole->setTarget(target);
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({100, 0})), target);
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({135, 35})), target) << "inside the target's corner";
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({145, 0})), blocker) << "just outside";
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({-100, 0})), blocker) << "another button stays covered";
+    (void)other;
+    tapAt(*f.w, UiFixture::screen({100, 0}));
+    tapAt(*f.w, UiFixture::screen({-100, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    target->setActive(false);
+    EXPECT_EQ(hitTestWidgets(*f.w, UiFixture::screen({100, 0})), blocker) << "a hidden target opens no hole";
 }
 
 TEST(PointerRouter, ClickFiresOnReleaseOverTheSameInteractableButton) {

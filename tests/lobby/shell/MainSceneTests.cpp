@@ -85,7 +85,7 @@ TEST_F(MainSceneTest, TheBackKeyClosesTheRewardViewThenTheNoticeAndWaitsForTheTu
 
 TEST_F(MainSceneTest, LoggingOutReturnsToTheSignInPanel) {
     lobby();
-    w->findPath("StageSelectBack/LogOutButton")->getComponent<engine::Button>()->onClick.invoke();
+    w->findPath("SettingRoot/Panel/AccountSetting/LogOutButton")->getComponent<engine::Button>()->onClick.invoke();
     EXPECT_TRUE(overlayShown());
     EXPECT_EQ(S().LoginStateNumber, eLoginNone);
     EXPECT_EQ(platform::save::SaveStore(S().SaveFilePath()).load(S().LoginStateNumber_Key, -1), 0);
@@ -100,7 +100,7 @@ TEST_F(MainSceneTest, LoggingOutReturnsToTheSignInPanel) {
 TEST_F(MainSceneTest, TheSaveButtonWritesTheWholeRowAndSaysSo) {
     lobby();
     S().GoldNumber = 321;
-    w->findPath("StageSelectBack/SaveButton")->getComponent<engine::Button>()->onClick.invoke();
+    w->findPath("SettingRoot/Panel/AccountSetting/SaveButton")->getComponent<engine::Button>()->onClick.invoke();
     EXPECT_EQ(row()["Gold"], 321);
     EXPECT_EQ(notice(), 데이터저장완료);
     EXPECT_FALSE(overlayShown());
