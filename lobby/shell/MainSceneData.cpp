@@ -188,6 +188,9 @@ void MainSceneObjectsMake(engine::World& w) {
     DrawViewObjectsMake(w);
     HeroInfoViewObjectsMake(w);
     ArtifactInfoViewObjectsMake(w);
+    QuestObjectsMake(w);
+    RankingObjectsMake(w);
+    TowerObjectsMake(w);
     Shells(w);
     SearchObjectsMake(w);
     WorldBossObjectsMake(w);
@@ -210,6 +213,9 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
+    RegisterQuestCellTemplate();
+    RegisterRankingCellTemplate();
+    RegisterTowerPageTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

@@ -4,28 +4,15 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::InfiniteTowerMake() {}
 void MainScene::TimeRewardMake() {}
-void MainScene::QuestMake() {}
 void MainScene::AttendanceMake() {}
-void MainScene::RankingStageMake() {}
 void MainScene::StaminaPlusMake() {}
-void MainScene::DailyQuestCheckCode(int, int) {}
-void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
 void MainScene::StaminaUserCal(int) {}
-void MainScene::StaminaTimeCode() {}
-void MainScene::InfiniteTowerButtonTouchCode() {}
-void MainScene::QuestCloseButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
-void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
-void MainScene::InfiniteTowerBackButtonTouch() {}
-void MainScene::TowerRewardViewCloseTouch() {}
-void MainScene::RankingStageCloseTouch() {}
-void MainScene::RankingUserDetailViewCloseButtonTouch() {}
