@@ -237,6 +237,8 @@ TEST(StageEndWorldBoss, HitPointTexts) {
 
 TEST(StageEndWorldBoss, DamageGoesToTheBossAndTheCellShowsIt) {
     RecordsFixture f;
+    // The finder's name on a new boss is the one its account signs in with.
+    ASSERT_TRUE(f.b->updateNickname("<b>Nb</b>").success);
     const std::string boss = f.b->insert("WorldBoss", {{"BossNumber", 1}, {"BossLv", 3}, {"MaxHP", 10'000'000},
                                                        {"HP", 10'000'000}, {"FindUserName", "<b>Nb</b>"},
                                                        {"AllUser", 0}, {"ConnectUser", 0}})
