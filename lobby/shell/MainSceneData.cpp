@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/progression/search/SearchData.h"
+#include "lobby/progression/worldboss/WorldBossData.h"
 #include "lobby/progression/competition/CompetitionData.h"
 #include "lobby/progression/stamina/StaminaData.h"
 #include "lobby/progression/timereward/TimeRewardData.h"
@@ -193,6 +195,8 @@ void MainSceneObjectsMake(engine::World& w) {
     RankingObjectsMake(w);
     TowerObjectsMake(w);
     Shells(w);
+    SearchObjectsMake(w);
+    WorldBossObjectsMake(w);
     CompetitionObjectsMake(w);
     StaminaObjectsMake(w);
     TimeRewardObjectsMake(w);
@@ -208,6 +212,8 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterSearchTemplates();
+    RegisterWorldBossTemplates();
     RegisterDrawEffectTemplates();
     RegisterHeroPageTemplates();
     RegisterArtifactPageTemplates();

@@ -4,17 +4,5 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::SearchMake() {}
-void MainScene::WorldBossMake() {}
 void MainScene::AttendanceMake() {}
-void MainScene::WordBossStageButtonTouch(int) {}
-void MainScene::SearchResult(int) {}
-void MainScene::WorldBossPlayButtonTouch_code() {}
-void MainScene::WorldBossPlayFailCode() {}
-void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::AttendanceCloseButtonTouch() {}
-void MainScene::SearchCloseButtonTouch() {}
-void MainScene::SearchRewardOKButtonTouch() {}
-void MainScene::BossEffectCloseButtonTouch() {}
-void MainScene::WorldBossRecordCloseButtonTouch() {}
-void MainScene::BossRewardCloseButtonTouch() {}
