@@ -191,6 +191,7 @@ void MainSceneObjectsMake(engine::World& w) {
     TutorialObjectsMake(w);
     TokenBoxObjectsMake(w);
     MailObjectsMake(w);
+    AttendanceObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -204,6 +205,7 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
+    RegisterAttendanceTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

@@ -9,7 +9,6 @@ void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
 void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
-void MainScene::AttendanceMake() {}
 void MainScene::RankingStageMake() {}
 void MainScene::StaminaPlusMake() {}
 void MainScene::DailyQuestCheckCode(int, int) {}
@@ -22,7 +21,6 @@ void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
 void MainScene::WorldBossStageBackButtonTouch() {}
 void MainScene::QuestCloseButtonTouch() {}
-void MainScene::AttendanceCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
