@@ -801,6 +801,8 @@ public:
     void ArtifactHeroesRecompute();
     // The four repeating timers of the effects that are on (each restarted).
     void ArtifactTimersStart();
+    // The relocations of effect 32 (rounded half to even) on the counter, which it shows.
+    void ArtifactHeroMoveGrant();
 
     float ArtifactApply_Damage(HeroInfo* hero, float damage, MonsterInfo* monsterInfo);
     void ArtifactApply1(HeroInfo* hero, int index, MonsterInfo* monsterInfo, bool skillCheck, bool criticalCheck,

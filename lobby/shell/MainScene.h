@@ -13,6 +13,7 @@
 // which owns this controller too, so a Weak<T> is only needed for what may go earlier.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -24,9 +25,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
 
+namespace platform::server {
+struct Reply;
+}
 namespace engine {
 class GameObject;
+struct Sprite;
 class ScreenKeyboard;
 class Text;
 class World;
@@ -277,6 +283,135 @@ public:
     void PlayButtonCheckReset();
     void StageScrollBarValueSetting();
     engine::GameObject* StageScrollBar() const;
+
+    // ---- quests: window, tabs, cells, claims, the daily reset (lobby/economy/quests) ---------
+    engine::GameObject* QuestRoot = nullptr;
+    engine::GameObject* ETCButtonRoot = nullptr;
+    engine::GameObject* DailyContent = nullptr;
+    engine::GameObject* MainContent = nullptr;
+    bool QuestFirstCheck = false;
+    // The button of the quests in the ETC row.
+    int QuestNoticeDotNumber = 0;
+    void QuestMake();
+    void QuestButtonTouch();
+    // 0 the daily quests, 1 the main quests.
+    void QuestTypeButtonTouch(int num);
+    void QuestTabShow(int num);
+    void QuestGetRewardButtonTouch(int typeNum, int num);
+    void DailyQuestViewCode(int ia);
+    void QuestViewCode(int ia);
+    void QuestCloseButtonTouch();
+    // Closes the shared reward popup, for every lobby feature that shows it.
+    void QuestRewardCloseTouch();
+    // The daily reset: qCheck redraws the daily cells after a reset, loadingCheck shows the
+    // loading overlay meanwhile. The server clock is read blocking; the row update is queued.
+    void DailyQuestCheckCode(int qCheck, int loadingCheck);
+    // Tab 0 (daily) or 1 (main) of the window's tab bar, and the dot of the ETC row's quest button.
+    engine::GameObject* QuestTab(int num) const;
+    engine::GameObject* QuestEtcDot() const;
+
+    // ---- weekly ranking: page, list, own cell, countdown, detail view (lobby/progression/ranking)
+    engine::GameObject* RankingRoot = nullptr;
+    engine::GameObject* RankingUserDetailviewRoot = nullptr;
+    // Reward of rank r at r - 1, ranks 1..100; rebuilt at every opening.
+    std::vector<std::int64_t> rankReward;
+    // The last list reply, which the detail buttons read.
+    nlohmann::json RankingList = nlohmann::json::array();
+    // Counts the openings; replies of an earlier one are dropped.
+    int RankingOpenNumber = 0;
+    // The device's zone offset at a UTC time, in minutes east; a test puts a fixed zone here.
+    std::function<int(std::int64_t)> RankingZoneOffset;
+    void RankingStageMake();
+    void RankingStageButtonTouch();
+    void RankingRewardGetUser(const std::string& userUuid, engine::GameObject* rankingContent);
+    void RankingGetUser(const std::string& userUuid, engine::GameObject* rankingContent,
+                        const std::vector<std::int64_t>& rankReward);
+    void UserDetailButtonTouch(int rank, const nlohmann::json& rankListJson, int num);
+    void RankingStagePlayTouch();
+    void RankingStageCloseTouch();
+    void RankingUserDetailViewCloseButtonTouch();
+    engine::GameObject* RankingPage() const;
+    // The replies: the own row (the stored best score sent again), the reward ranges (then the
+    // own rank when a score was sent), the own rank, the server clock.
+    void RankingScoreResendCode(const platform::server::Reply& reply);
+    void RankingRewardsRequest(const std::string& userUuid, engine::GameObject* rankingContent, bool ownRank);
+    void RankingOwnCellCode(const platform::server::Reply& reply);
+    void RankingResetTimeCode(const std::string& utcTime);
+    // "TextA" with a term, the spinner hidden (and the decoration, for a lost connection).
+    void RankingFailView(const std::string& term, bool hideDecoration);
+
+    // ---- endless tower: page, set editor, start, stamina, reward preview (lobby/progression/tower)
+    static constexpr int kTowerSetSize = 16;  // a set's artifacts, and the owned count that opens the tower
+    static constexpr int kTowerPreviewFloors = 21;
+    static constexpr int kArtifactMaxLevel = 10;
+    static constexpr int kTowerRefillGoldPrice = 1000;
+    std::string TowerAritfactTextCountColor_Red;
+    std::string TowerAritfactTextCountColor_Blue;
+    int TowerArtifactSelectCount = 0;
+    int TowerAritfactSelectID = 0;
+    int TowerAritfactSelectiNum = 0;
+    bool TowerPlayCheck = false;
+    // Artifact pictures by id - 1, loaded when the lobby starts.
+    std::vector<std::shared_ptr<const engine::Sprite>> ArtifactImageSprite;
+    int TowerStageStaminaTimeMin = 0;
+    int TowerStageStaminaTimeSec = 0;
+    engine::RoutineHandle TowerStageStaminaTimer_Routine;
+    bool TowerStageStaminaTimer_Routine_RunningCheck = false;
+    std::vector<std::string> TowerRewardName = std::vector<std::string>(30);
+    std::vector<int> TowerRewardNum = std::vector<int>(30, 0);
+    engine::GameObject* InfiniteTowerStageButton = nullptr;
+    engine::GameObject* InfiniteTowerStageBackRoot = nullptr;
+    engine::GameObject* TowerPlayButton = nullptr;
+    engine::GameObject* TowerCellContent = nullptr;
+    // The tower's artifact info view (its child "InfoViewBackImage" shows while open).
+    engine::GameObject* TowerArtifactInfoVeiwBack = nullptr;
+    engine::GameObject* TowerArtifactUseInfoRoot = nullptr;
+    engine::GameObject* SelectCountText = nullptr;
+    engine::GameObject* TowerTabs = nullptr;
+    engine::GameObject* TowerStText = nullptr;
+    engine::GameObject* TowerStTimeText = nullptr;
+    engine::GameObject* TowerRewardRoot = nullptr;
+    void InfiniteTowerMake();
+    void TowerStagePlayLimitViewCode();
+    void InfiniteTowerButtonTouch();
+    void InfiniteTowerButtonTouchCode();
+    void InfiniteTowerBackButtonTouch();
+    void TowerArtifactCellButtonTouch(engine::GameObject* cell);
+    void TowerArtifactUseButtonTouch(engine::GameObject* parent);
+    void TowerArtifactDelButtonTouch(engine::GameObject* parent);
+    void TowerArtifactSelectSaveTapBarTouch(int num);
+    void TowerArtifactInfoVeiwCloseButtonTouch();
+    // The artifact card (as in the collection) under `card`.
+    void TowerArtifactViewCode(engine::GameObject* card, int id, int iNum);
+    void TowerArtifactSelectSaveTapBarColorCode(int count, int use, engine::GameObject* tabs);
+    void InfiniteTowerPlayButtonTouch();
+    // The spend: the server clock read, then one point and the battle.
+    void StaminaUseCode();
+    // Re-syncs the tower stamina from the server clock.
+    void StaminaTimeCode();
+    engine::Routine TowerStageStaminaTimer(float time, int stamina, int maxSt, engine::GameObject* timeText, int sec,
+                                           int min, std::string invokeStr, engine::GameObject* stText);
+    // One tower stamina from the refill panel (pool typeNum 3, item code 18): for 1000 gold when
+    // goldCheck is set, else free; each kind counts on its own day counter.
+    void TowerStageStaminaPlusCal(int typeNum, int itemCodeState, bool goldCheck);
+    void TowerRewardViewButtonTouch();
+    void TowerRewardViewCloseTouch();
+    engine::GameObject* TowerPage() const;
+    // Row M_ArtifactEquipNum of the sets (columns 1..16 hold ids), or nullptr when out of range.
+    std::vector<int>* TowerSetInUse() const;
+    bool TowerSetHolds(int id) const;
+    void TowerCountView();
+    void TowerCellsHide(const char* path);
+    void TowerArtifactEffectsView(engine::GameObject* stats, int id);
+    void TowerEditorClose();
+    void TowerStaminaResync(const std::string& now);
+    void TowerStaminaTimerStart(int stamina);
+    void TowerStaminaTimerStop();
+    void TowerStaminaPlusButtonTouch();
+    void TowerStaminaPlusPanelRefresh();
+    void TowerGoldPriceView();
+
+
 
     // ---- shop page: daily reset, confirm view, gold exchange, free, honor and boss shops (lobby/economy/shop)
     engine::Color RedTextColor;
@@ -722,25 +857,17 @@ private:
 public:
     // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
     bool SearchRunningCheck = false;
-    void InfiniteTowerMake();
     void TimeRewardMake();
     void SearchMake();
-    void QuestMake();
     void WorldBossMake();
-    void RankingStageMake();
     void StaminaPlusMake();
-    void DailyQuestCheckCode(int a, int b);
-    void TowerStagePlayLimitViewCode();
     void FightStageMake();
     void BattleStageNameInfoView();
     // Re-syncs stamina pool typeNum (0 exploration, 1 competition, 2 world boss) from the clock.
     void StaminaTimerCal(int typeNum);
-    void StaminaTimeCode();
-    void InfiniteTowerButtonTouchCode();
     void WordBossStageButtonTouch(int num);
     // Closers the back key runs.
     void WorldBossStageBackButtonTouch();
-    void QuestCloseButtonTouch();
     void GetTimeItem_Close();
     void SearchCloseButtonTouch();
     void SearchRewardOKButtonTouch();
@@ -748,15 +875,8 @@ public:
     void BattleStageInfo_CloseButtonTouch();
     void StamiaPlusCloseButton();
     void StaminaFreeButtonCloseButton();
-    void TowerArtifactInfoVeiwCloseButtonTouch();
-    void InfiniteTowerBackButtonTouch();
-    void TowerRewardViewCloseTouch();
-    void RankingStageCloseTouch();
-    void RankingUserDetailViewCloseButtonTouch();
     void WorldBossRecordCloseButtonTouch();
     void BossRewardCloseButtonTouch();
-    // The tower's artifact info view (its child "InfoViewBackImage" shows while open).
-    engine::GameObject* TowerArtifactInfoVeiwBack = nullptr;
 };
 
 // The objects of "MainScene" without its controller (tests put a fake controller on them).
@@ -769,6 +889,18 @@ void SettingObjectsMake(engine::World& world);
 void TutorialObjectsMake(engine::World& world);
 // The stage button template "4UI/StageCellButton".
 void RegisterStageCellButtonTemplate();
+// The quest window "QuestRoot" and the home page's ETC row (after the home page exists).
+void QuestObjectsMake(engine::World& world);
+// The quest cell template "4UI/QuestCell".
+void RegisterQuestCellTemplate();
+// The ranking page "RankingRoot", its detail view and the home page's "RankingStageButton".
+void RankingObjectsMake(engine::World& world);
+// The ranking cell template "4UI/RankingCell".
+void RegisterRankingCellTemplate();
+// The tower page "InfiniteTowerStageBackRoot", its reward preview and the home page's button.
+void TowerObjectsMake(engine::World& world);
+// The tower's templates: the artifact cell and the preview's row and item cell.
+void RegisterTowerPageTemplates();
 // The token box window "TokenBoxOpenRoot" and the odds list's cell when no other is registered.
 void TokenBoxObjectsMake(engine::World& world);
 void RegisterTokenBoxTemplates();

@@ -186,6 +186,9 @@ void MainSceneObjectsMake(engine::World& w) {
     DrawViewObjectsMake(w);
     HeroInfoViewObjectsMake(w);
     ArtifactInfoViewObjectsMake(w);
+    QuestObjectsMake(w);
+    RankingObjectsMake(w);
+    TowerObjectsMake(w);
     Shells(w);
     SettingObjectsMake(w);
     TutorialObjectsMake(w);
@@ -206,6 +209,9 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
     RegisterAttendanceTemplates();
+    RegisterQuestCellTemplate();
+    RegisterRankingCellTemplate();
+    RegisterTowerPageTemplates();
     world.registerScene("MainScene", [](engine::World& w, engine::Scene&) {
         MainSceneObjectsMake(w);
         w.createObject("MainScene")->addComponent<MainScene>();

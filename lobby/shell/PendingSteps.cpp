@@ -4,23 +4,15 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::InfiniteTowerMake() {}
 void MainScene::TimeRewardMake() {}
 void MainScene::SearchMake() {}
-void MainScene::QuestMake() {}
 void MainScene::WorldBossMake() {}
-void MainScene::RankingStageMake() {}
 void MainScene::StaminaPlusMake() {}
-void MainScene::DailyQuestCheckCode(int, int) {}
-void MainScene::TowerStagePlayLimitViewCode() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
-void MainScene::StaminaTimeCode() {}
-void MainScene::InfiniteTowerButtonTouchCode() {}
 void MainScene::WordBossStageButtonTouch(int) {}
 void MainScene::WorldBossStageBackButtonTouch() {}
-void MainScene::QuestCloseButtonTouch() {}
 void MainScene::GetTimeItem_Close() {}
 void MainScene::SearchCloseButtonTouch() {}
 void MainScene::SearchRewardOKButtonTouch() {}
@@ -28,10 +20,5 @@ void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
-void MainScene::TowerArtifactInfoVeiwCloseButtonTouch() {}
-void MainScene::InfiniteTowerBackButtonTouch() {}
-void MainScene::TowerRewardViewCloseTouch() {}
-void MainScene::RankingStageCloseTouch() {}
-void MainScene::RankingUserDetailViewCloseButtonTouch() {}
 void MainScene::WorldBossRecordCloseButtonTouch() {}
 void MainScene::BossRewardCloseButtonTouch() {}

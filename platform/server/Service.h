@@ -196,6 +196,8 @@ private:
                            const std::vector<Calculation>& calculations);
 
     int64_t periodStart(int64_t ms) const;
+    // The first hour of a week, while the week before is paid: scores are refused ("428").
+    bool inWeeklyTally(int64_t ms) const;
     void settleBoards();
     std::string makePageKey(const std::string& table, int64_t createdMs, const std::string& inDate);
     bool readPageKey(const std::string& key, const std::string& table, int64_t& createdMs, std::string& inDate);

@@ -5,12 +5,6 @@ namespace platform::server {
 using nlohmann::json;
 
 namespace {
-constexpr int64_t kDayMs = 86'400'000;
-constexpr int64_t kResetHourMs = 4 * 3'600'000;
-constexpr int64_t kRankingMailLifetimeMs = 7 * kDayMs;
-
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 struct Board {
     std::string table, scoreColumn;
     std::vector<std::string> extras;
@@ -39,65 +33,6 @@ json rankRow(const std::string& nickname, int64_t score, int64_t rank, const std
 }
 }  // namespace
 
-// Start of the week (Monday 04:00 at the configured offset) that holds `ms`.
-int64_t Service::periodStart(int64_t ms) const {
-    int64_t offset = static_cast<int64_t>(config_.leaderboardUtcOffsetMinutes) * 60'000;
-    int64_t local = ms + offset - kResetHourMs;
-    int64_t day = floorDiv(local, kDayMs);
-    int64_t weekday = ((day + 3) % 7 + 7) % 7;  // 0 = Monday (1970-01-01 was a Thursday)
-    return (day - weekday) * kDayMs + kResetHourMs - offset;
-}
-
-// Pays finished weeks once: reward mails by rank and the settlement mark commit together, so a week
-// that ended while nobody was connected is still paid at the next call.
-void Service::settleBoards() {
-    int64_t current = periodStart(now());
-    auto due = db_->prepare(
-        "SELECT DISTINCT r.board_id, r.period_ms FROM board_records r WHERE r.period_ms < ?1 AND NOT EXISTS "
-        "(SELECT 1 FROM board_settlements s WHERE s.board_id = r.board_id AND s.period_ms = r.period_ms)");
-    due.bind(1, current);
-    std::vector<std::pair<std::string, int64_t>> periods;
-    while (due.step()) periods.emplace_back(due.text(0), due.integer(1));
-    for (const auto& [board, period] : periods) {
-        Transaction tx(*db_);
-        auto ranges = db_->prepare(
-            "SELECT start_rank, end_rank, item, item_count FROM board_rewards WHERE board_id = ?1 ORDER BY position");
-        ranges.bind(1, board);
-        struct Range {
-            int64_t from, to;
-            std::string item;
-            int64_t count;
-        };
-        std::vector<Range> rs;
-        while (ranges.step()) rs.push_back({ranges.integer(0), ranges.integer(1), ranges.text(2), ranges.integer(3)});
-        auto ranked = db_->prepare(
-            "SELECT owner FROM board_records WHERE board_id = ?1 AND period_ms = ?2 AND score > 0 "
-            "ORDER BY score DESC, achieved_ms, owner");
-        ranked.bind(1, board).bind(2, period);
-        int64_t rank = 0;
-        while (ranked.step()) {
-            ++rank;
-            for (const auto& r : rs) {
-                if (rank < r.from || rank > r.to) continue;
-                json items = json::array({json{{"item", json{{"Item", r.item}}}, {"itemCount", r.count}}});
-                db_->prepare(
-                       "INSERT INTO mail(in_date, kind, target_owner, title, content, items, created_ms, expires_ms) "
-                       "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6, ?7)")
-                    .bind(1, newStamp())
-                    .bind(2, ranked.text(0))
-                    .bind(3, "Weekly ranking reward")
-                    .bind(4, "Rank " + std::to_string(rank))
-                    .bind(5, items.dump())
-                    .bind(6, now())
-                    .bind(7, now() + kRankingMailLifetimeMs)
-                    .run();
-            }
-        }
-        db_->prepare("INSERT INTO board_settlements(board_id, period_ms) VALUES (?1, ?2)").bind(1, board).bind(2, period).run();
-        tx.commit();
-    }
-}
-
 Reply Service::updateUserScore(const std::string& session, const std::string& boardId, const std::string& table,
                                const std::string& rowInDate, const json& columns) {
     return withCaller(session, [&](const Caller& c) -> Reply {
@@ -105,6 +40,8 @@ Reply Service::updateUserScore(const std::string& session, const std::string& bo
         settleBoards();
         auto board = loadBoard(*db_, boardId);
         if (!board) return Reply::notFound("leaderboard not found");
+        // While last week's board is paid out, no new score is taken.
+        if (inWeeklyTally(now())) return Reply::failure("428", "PreconditionRequired", "the weekly ranking is being tallied");
         if (table != board->table) return Reply::badRequest("this leaderboard ranks another table");
         auto scoreIt = columns.is_object() ? columns.find(board->scoreColumn) : columns.end();
         if (scoreIt == columns.end() || !scoreIt->is_number_integer() || scoreIt->get<int64_t>() < 0)

@@ -171,14 +171,18 @@ void GameScene::ArtifactMake() {
     ArtifactTimersStart();
 
     Artifact_HeroMove = world().find("Artifact_HeroMove");
-    if (ArtifactOn(e영웅위치변경횟수)) {
-        Artifact_HeroMoveNum = static_cast<int>(engine::math::roundHalfEven(ArtifactEffect(e영웅위치변경횟수)));
-        if (Artifact_HeroMove) {
-            if (engine::GameObject* t = Artifact_HeroMove->findChild("Artifact_HeroMoveNumText"))
-                if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
-            Artifact_HeroMove->setActive(true);
-        }
-    } else if (Artifact_HeroMove) {
+    if (ArtifactOn(e영웅위치변경횟수))
+        ArtifactHeroMoveGrant();
+    else if (Artifact_HeroMove)
         Artifact_HeroMove->setActive(false);
-    }
+}
+
+void GameScene::ArtifactHeroMoveGrant() {
+    // A table value far out of range gives a large count, never an overflow.
+    const float moves = std::clamp(engine::math::roundHalfEven(ArtifactEffect(e영웅위치변경횟수)), 0.0f, 1000.0f);
+    Artifact_HeroMoveNum = static_cast<int>(moves);
+    if (!Artifact_HeroMove) return;
+    if (engine::GameObject* t = Artifact_HeroMove->findChild("Artifact_HeroMoveNumText"))
+        if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
+    Artifact_HeroMove->setActive(true);
 }

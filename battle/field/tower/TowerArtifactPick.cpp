@@ -14,7 +14,6 @@
 #include "core/sound/SoundSlots.h"
 #include "core/tables/ArtifactEffectState.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/localization/Localization.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
@@ -294,12 +293,7 @@ void GameScene::ArtifactSelectCode() {
     } else if (!Artifact_HeroMoveNumFirstCheck) {
         // The relocations come once a run, with the first pick that brings them.
         Artifact_HeroMoveNumFirstCheck = true;
-        Artifact_HeroMoveNum = static_cast<int>(engine::math::roundHalfEven(ArtifactEffect(e영웅위치변경횟수)));
-        if (Artifact_HeroMove) {
-            if (GameObject* t = Artifact_HeroMove->findChild("Artifact_HeroMoveNumText"))
-                if (auto* text = t->getComponent<engine::Text>()) text->setText(std::to_string(Artifact_HeroMoveNum));
-            Artifact_HeroMove->setActive(true);
-        }
+        ArtifactHeroMoveGrant();
     }
     ArtifactApply_Tower10_AddStat();
 }

@@ -151,6 +151,9 @@ void MainScene::HeroCardOpenEffectMake(engine::GameObject* trObj, int tier, engi
         engine::GameObject* effect = engine::Resources::instantiate(world(), path, root);
         if (!effect) return;
         effect->setPosition(trObj->position());
+        // Sized like the card as it is drawn (the multi view draws its cards smaller).
+        const engine::Vector3 card = trObj->lossyScale(), here = root->lossyScale();
+        if (here.x != 0 && here.y != 0) effect->setLocalScale({card.x / here.x, card.y / here.y, 1});
         if (scaleChildren)
             for (size_t i = 0; i < effect->childCount(); ++i) effect->child(i)->setLocalScale({scaleXY.x, scaleXY.y, 0});
         if (removeAfter > 0) effect->addComponent<HeroBuyEffect_Remove>()->RemoveObjectTime(removeAfter);

@@ -310,28 +310,30 @@ void DrawViewObjectsMake(engine::World& w) {
 
 void RegisterDrawEffectTemplates() {
     // 1 and 2: a short flash; 3 and 4: a frame that stays (its children take the card's scale);
-    // 5: a burst, then a frame that stays.
+    // 5: a burst, then a frame that stays. Sized like a card of the collection.
     struct Effect {
         const char* path;
         Color color;
         bool frame;
     };
     static const Effect kEffects[5] = {
-        {"99UIEffect/HeroBuyEffect2", Color(1, 1, 1, 0.45f), false},
-        {"99UIEffect/HeroBuyEffect_Tier3", Color(0.3f, 0.6f, 1, 0.8f), true},
-        {"99UIEffect/HeroBuyEffect_Tier4", Color(0.8f, 0.4f, 1, 0.8f), true},
-        {"99UIEffect/HeroBuyEffect_Legend", Color(1, 0.8f, 0.3f, 0.6f), false},
-        {"99UIEffect/HeroBuyEffect_Legend2", Color(1, 0.75f, 0.2f, 0.9f), true},
+        {"99UIEffect/HeroBuyEffect2", Color(1, 1, 1, 0.25f), false},
+        {"99UIEffect/HeroBuyEffect_Tier3", Color(0.3f, 0.6f, 1, 0.9f), true},
+        {"99UIEffect/HeroBuyEffect_Tier4", Color(0.8f, 0.4f, 1, 0.9f), true},
+        {"99UIEffect/HeroBuyEffect_Legend", Color(1, 0.85f, 0.3f, 0.35f), false},
+        {"99UIEffect/HeroBuyEffect_Legend2", Color(1, 0.75f, 0.2f, 1), true},
     };
     for (const Effect& e : kEffects) {
         engine::Resources::registerTemplate(e.path, [e](engine::World& w) {
             std::string name = e.path;
             auto root = GameObject::createDetached(w, name.substr(name.find('/') + 1));
-            root->addComponent<engine::RectTransform>()->sizeDelta = {160, 190};
+            root->addComponent<engine::RectTransform>()->sizeDelta = {170, 250};
             if (e.frame) {
-                // The glow around the card; the view scales it to the card's size.
-                engine::Image* glow = ui::MakeImage(root.get(), "Glow", {0, 0}, {160, 190}, e.color);
-                glow->raycastTarget = false;
+                // A glowing frame around the card, four bars in one scaled child.
+                GameObject* frame = ui::MakeRect(root.get(), "Frame", {0, 0}, {170, 250});
+                const std::pair<Vector2, Vector2> bars[4] = {
+                    {{0, 121}, {170, 8}}, {{0, -121}, {170, 8}}, {{-81, 0}, {8, 250}}, {{81, 0}, {8, 250}}};
+                for (const auto& [pos, size] : bars) ui::MakeImage(frame, "Bar", pos, size, e.color)->raycastTarget = false;
             } else {
                 engine::Image* flash = root->addComponent<engine::Image>();
                 flash->setColor(e.color);

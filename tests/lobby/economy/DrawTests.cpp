@@ -173,6 +173,37 @@ TEST_F(Draw, ElevenCardsTurnedInOneFramePlayEachSoundOnce) {
     EXPECT_GT(w->find("CardOpenEffectRoot")->childCount(), 11u);
     m.HeroBuyOpenAfter_OKButtonTouch();
     EXPECT_EQ(w->find("CardOpenEffectRoot")->childCount(), 0u);
+
+    // One by one, more than 0.02 s apart: a sound for every card.
+    S().NormalHeroTicketNumber = 10;
+    m.DrawTierRoll = [] { return 10.0f; };
+    buy(1, 0, false);
+    frames(2);
+    const int before = played(eSound_카드뽑기_일반);
+    for (int c = 0; c < 3; ++c) {
+        m.HeroBuyViewContent_HeroCellTouch(card("HeroBuyViewContent_All", c), 2, c);
+        frames(2);
+    }
+    EXPECT_EQ(played(eSound_카드뽑기_일반), before + 3);
+}
+
+TEST_F(Draw, TheBackKeyWaitsWhileTheCardsAreOnScreen) {
+    MainScene& m = lobby();
+    openShop();
+    S().TutorialCount = 3;
+    S().NormalHeroTicketNumber = 1;
+    m.BuyButtonTouch(0, 0, false);
+    EXPECT_EQ(S().BackButtonState, eMain_ShopPage_BuyWindow);
+    m.BackButtonTouch();
+    EXPECT_FALSE(at("BuyWindow")->activeSelf());
+    m.BuyButtonTouch(0, 0, false);
+    m.BuyWindowButtonTouch();
+    m.BackButtonTouch();
+    EXPECT_TRUE(at("HeroBuyView/#0")->activeSelf()) << "face-down cards wait for the player";
+    m.HeroBuyAllOpenButtonTouch();
+    m.BackButtonTouch();
+    EXPECT_FALSE(at("HeroBuyView/#0")->activeSelf());
+    EXPECT_FALSE(m.GachaRunningCheck);
 }
 
 TEST_F(Draw, TheRedrawOffersTheSameCurrencyOnly) {
