@@ -415,6 +415,10 @@ public:
     std::vector<ClassUpgradeData> ClassUpgradeDataList;
     std::vector<ItemData> ItemDataList;
     engine::GameObject* HeroSelectBack = nullptr;
+    // The upgrade panels' cell lists, whose price colours follow the gold; found once (they are
+    // hidden most of the time, and a hidden object is slow to find by name).
+    engine::GameObject* UpgradeContentList = nullptr;
+    engine::GameObject* StatContentList = nullptr;
     int HeroSNumber = 3;
     int HeroRandMaxNumber = 8;
     int HeroMaxGrade = 5;

@@ -36,6 +36,9 @@ void GameServer::open() {
                                nlohmann::json{{"UserN", 1}}});
     // So do the competition stages, without holders.
     for (auto& seed : platform::server::competitionStageSeeds()) config.seedRows.push_back(std::move(seed));
+    config.leaderboardUtcOffsetMinutes = deployment::RankingResetInDeviceZone
+                                             ? platform::server::localUtcOffsetMinutes(device->nowMs())
+                                             : deployment::RankingResetOffsetMinutes;
     service_ = platform::server::Service::open(std::move(config), &openError_);
     if (!service_) engine::logError("server", "게임 서버를 열 수 없음: ", db.string(), ": ", openError_);
     // The weekly leaderboards of both table sets rank the ranking rows' best score and show the
@@ -46,6 +49,11 @@ void GameServer::open() {
             platform::server::Reply r = service_->adminCreateBoard(board, table, "RankingScoreKey", {"Data"});
             if (!r.success && r.statusCode != "409")
                 engine::logError("server", "랭킹 보드를 만들 수 없음: ", board, ": ", r.message);
+            std::vector<platform::server::RewardRangeSeed> rewards;
+            for (const auto& range : deployment::RankingRewards)
+                rewards.push_back({range.startRank, range.endRank, "Gem", range.gems});
+            r = service_->adminSeedRewardRanges(board, rewards);
+            if (!r.success) engine::logError("server", "랭킹 보상을 정할 수 없음: ", board, ": ", r.message);
         }
     }
     client_ = std::make_unique<platform::server::Client>(service_);

@@ -13,6 +13,18 @@ inline constexpr const char* StoreAddressApple = "itms-apps://itunes.apple.com/a
 // Korean and Japanese devices share one table set and leaderboard; all others the "_World" set.
 inline constexpr const char* RankingUUIDKoreaJapan = "weekly-ranking-kr-jp";
 inline constexpr const char* RankingUUIDWorld = "weekly-ranking-world";
+// What the weekly ranking pays by rank (gems, by ranking mail when a week ends). A board gets
+// these when it has no ranges yet; the ranking page shows them laid end to end from rank 1.
+struct RankingRewardSetting {
+    int startRank, endRank, gems;
+};
+inline constexpr RankingRewardSetting RankingRewards[] = {
+    {1, 1, 1000}, {2, 3, 700}, {4, 10, 500}, {11, 30, 300}, {31, 100, 100}};
+// The zone of the weekly reset (Monday 04:00) and of the tally hour after it. The service runs
+// on the player's own device, so it takes the device's zone, the one the ranking page's
+// countdown reads; a hosted service sets its offset here instead (minutes east of UTC).
+inline constexpr bool RankingResetInDeviceZone = true;
+inline constexpr int RankingResetOffsetMinutes = 540;
 
 // The shared nickname counter: one row of "UserNumber" under these stamps, made with the database
 // (its "UserN" starts at 1); players read it and take the next number.

@@ -308,15 +308,27 @@ int World::addHook(Phase phase, std::function<void()> fn) {
 }
 
 void World::removeHook(int id) {
+    if (hooksRunning_ > 0) {
+        for (Hook& h : hooks_)
+            if (h.id == id) h.removed = hooksRemoved_ = true;
+        return;
+    }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
                  hooks_.end());
 }
 
 void World::runHooks(Phase phase) {
-    std::vector<std::function<void()>> fns;
-    for (auto& h : hooks_)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    // No copies: the hooks of the pass are the ones there when it starts, called in place.
+    const size_t count = hooks_.size();
+    ++hooksRunning_;
+    for (size_t i = 0; i < count; ++i) {
+        Hook& h = hooks_[i];
+        if (h.phase == phase && !h.removed) h.fn();
+    }
+    if (--hooksRunning_ == 0 && hooksRemoved_) {
+        hooksRemoved_ = false;
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }), hooks_.end());
+    }
 }
 
 // ---- app events -------------------------------------------------------------------------------

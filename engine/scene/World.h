@@ -8,6 +8,7 @@
 //   (animators, tweens) -> lateUpdate -> LateFrame hooks -> scene load -> destroy flush -> input
 //   edges cleared.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,8 +195,13 @@ private:
         int id;
         Phase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // A deque: a hook added while hooks run does not move the one running. Removals while they
+    // run only mark the hook; the pass that ends last erases it.
+    std::deque<Hook> hooks_;
+    int hooksRunning_ = 0;
+    bool hooksRemoved_ = false;
     std::function<void(GameObject&, bool)> moveWatcher_;
     int nextHookId_ = 1;
 

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/tween/TweenRunner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -63,6 +65,8 @@ void Tween::addTargets(const std::vector<Weak<Object>>& targets, const std::vect
     for (Tween* t = this; t;) {
         t->targets_.insert(t->targets_.end(), targets.begin(), targets.end());
         t->targetOwners_.insert(t->targetOwners_.end(), owners.begin(), owners.end());
+        if (t->runner_)
+            for (size_t k = 0; k < targets.size(); ++k) t->runner_->indexTarget(*t, targets[k].id(), owners[k]);
         auto p = t->parent_.lock();
         t = p.get();
     }

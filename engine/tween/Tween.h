@@ -131,6 +131,8 @@ private:
     std::vector<ObjectId> targetOwners_;
 
     std::weak_ptr<Tween> parent_;
+    // The runner that made it, told of every target added so it can find tweens by target.
+    TweenRunner* runner_ = nullptr;
     bool nested_ = false;
     uint64_t createdFrame_ = 0;
     double elapsed_ = 0;

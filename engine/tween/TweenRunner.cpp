@@ -41,6 +41,7 @@ TweenRunner::~TweenRunner() { world_.removeHook(hook_); }
 
 TweenPtr TweenRunner::make(Tween::Kind kind, Object* owner) {
     auto tw = std::make_shared<Tween>(kind);
+    tw->runner_ = this;
     tw->createdFrame_ = world_.time().frameCount;
     tw->ease_ = kind == Tween::Kind::Sequence ? Ease::Linear : defaultEase_;
     if (owner) tw->setTarget(owner);
@@ -226,11 +227,48 @@ TweenPtr TweenRunner::sequence() { return make(Tween::Kind::Sequence, nullptr); 
 
 // ---- control ----------------------------------------------------------------------------------
 
-int TweenRunner::killTarget(const Object* target) {
-    if (!target) return 0;
-    int n = 0;
+namespace {
+uint64_t IndexKey(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
+}  // namespace
+
+void TweenRunner::indexTarget(Tween& tween, ObjectId target, ObjectId owner) {
+    std::weak_ptr<Tween> self = tween.weak_from_this();
+    if (target.valid()) {
+        byTarget_[IndexKey(target)].push_back(self);
+        ++indexEntries_;
+    }
+    if (owner.valid()) {
+        byTarget_[IndexKey(owner)].push_back(self);
+        ++indexEntries_;
+    }
+}
+
+void TweenRunner::rebuildIndex() {
+    byTarget_.clear();
+    indexEntries_ = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
+        for (size_t k = 0; k < tw->targets_.size(); ++k) indexTarget(*tw, tw->targets_[k].id(), tw->targetOwners_[k]);
+    }
+}
+
+int TweenRunner::killTarget(const Object* target) {
+    if (!target) return 0;
+    auto it = byTarget_.find(IndexKey(target->id()));
+    if (it == byTarget_.end()) return 0;
+    int n = 0;
+    auto& entries = it->second;
+    for (size_t e = 0; e < entries.size();) {
+        TweenPtr tw = entries[e].lock();
+        if (!tw || !tw->isActive()) {
+            // Finished or gone: drop the entry while we are here.
+            entries[e] = std::move(entries.back());
+            entries.pop_back();
+            --indexEntries_;
+            continue;
+        }
+        ++e;
+        if (tw->nested_) continue;
         for (size_t k = 0; k < tw->targets_.size(); ++k) {
             const auto& t = tw->targets_[k];
             // A component of the object counts while it lives.
@@ -242,6 +280,7 @@ int TweenRunner::killTarget(const Object* target) {
             }
         }
     }
+    if (entries.empty()) byTarget_.erase(it);
     return n;
 }
 
@@ -270,6 +309,7 @@ void TweenRunner::step() {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const TweenPtr& t) { return t->nested_ || !t->isActive(); }),
                   tweens_.end());
+    if (indexEntries_ > 4 * tweens_.size() + 256) rebuildIndex();
 }
 
 }  // namespace engine

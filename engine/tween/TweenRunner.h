@@ -13,8 +13,10 @@
 //
 // Value tweens ease with defaultEase() (OutQuad) unless told otherwise; sequences are linear.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -96,8 +98,17 @@ private:
     TweenPtr axis(GameObject* object, int axis, bool local, bool scale, float to, float duration);
     TweenPtr rotation(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode, bool local);
 
+    friend class Tween;
+    // Remembers that `tween` names `target` (and `owner`, the target component's object).
+    void indexTarget(Tween& tween, ObjectId target, ObjectId owner);
+    void rebuildIndex();
+
     World& world_;
     int hook_ = 0;
+    // Tweens by the objects they name, so a kill by target looks only at those. Entries of
+    // finished tweens stay until the index is rebuilt, once it holds far more than the live ones.
+    std::unordered_map<uint64_t, std::vector<std::weak_ptr<Tween>>> byTarget_;
+    size_t indexEntries_ = 0;
     Ease defaultEase_ = Ease::OutQuad;
     std::vector<TweenPtr> tweens_;
 };

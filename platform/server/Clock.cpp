@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace platform::server {
 
@@ -37,6 +38,13 @@ bool parseUtc(const std::string& text, int64_t& ms) {
     ms = duration_cast<milliseconds>(sys_days(ymd).time_since_epoch()).count() +
          ((h * 60LL + mi) * 60LL + s) * 1000LL + f;
     return true;
+}
+
+int localUtcOffsetMinutes(int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 }  // namespace platform::server

@@ -32,4 +32,7 @@ std::string formatUtc(int64_t ms);
 // Milliseconds since 1970 for a time written by formatUtc; false when the text is not one.
 bool parseUtc(const std::string& text, int64_t& ms);
 
+// The offset of this machine's local time zone from UTC at a UTC time, in minutes east.
+int localUtcOffsetMinutes(int64_t ms);
+
 }  // namespace platform::server

@@ -35,6 +35,13 @@ struct SeedRow {
 // no holder, "TopScore" 0, "Check" false, under the stamps "FightStage-01" ... "FightStage-15".
 std::vector<SeedRow> competitionStageSeeds();
 
+// A reward range a leaderboard starts with (the game's settings).
+struct RewardRangeSeed {
+    int startRank = 1, endRank = 1;
+    std::string item;
+    int64_t count = 0;
+};
+
 struct ServiceConfig {
     std::string databasePath = ":memory:";
     Clock clock = systemClock();
@@ -157,6 +164,9 @@ public:
     // The rows of one table, newest first, each flat with its "inDate" and "owner_inDate".
     Reply adminListRows(const std::string& table, int limit);
     Reply adminSettleBoards();
+    // Gives a leaderboard these reward ranges when it has none yet; ranges it holds already (an
+    // earlier start's or an operator's) are kept as they are.
+    Reply adminSeedRewardRanges(const std::string& boardId, const std::vector<RewardRangeSeed>& ranges);
 
 private:
     struct Caller {

@@ -97,4 +97,33 @@ void Service::settleBoards() {
     }
 }
 
+Reply Service::adminSeedRewardRanges(const std::string& boardId, const std::vector<RewardRangeSeed>& ranges) {
+    return guarded([&]() -> Reply {
+        auto count = [this, &boardId](const char* sql) {
+            auto s = db_->prepare(sql);
+            return s.bind(1, boardId).step() ? s.integer(0) : 0;
+        };
+        if (count("SELECT COUNT(*) FROM boards WHERE board_id = ?1") == 0) return Reply::notFound("leaderboard not found");
+        for (const auto& r : ranges)
+            if (r.startRank < 1 || r.endRank < r.startRank || r.item.empty() || r.count <= 0)
+                return Reply::badRequest("a reward range needs 1 <= start <= end, an item and a positive count");
+        Transaction tx(*db_);
+        if (count("SELECT COUNT(*) FROM board_rewards WHERE board_id = ?1") > 0) return Reply::ok();
+        int64_t position = 0;
+        for (const auto& r : ranges)
+            db_->prepare(
+                   "INSERT INTO board_rewards(board_id, position, start_rank, end_rank, item, item_count) VALUES "
+                   "(?1, ?2, ?3, ?4, ?5, ?6)")
+                .bind(1, boardId)
+                .bind(2, position++)
+                .bind(3, r.startRank)
+                .bind(4, r.endRank)
+                .bind(5, r.item)
+                .bind(6, r.count)
+                .run();
+        tx.commit();
+        return Reply::ok({}, "201");
+    });
+}
+
 }  // namespace platform::server

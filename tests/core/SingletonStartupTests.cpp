@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/Singleton.h"
+#include "core/tables/CSVReader.h"
 #include "engine/localization/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -56,6 +57,14 @@ TEST_F(SingletonStartup, BuildsEveryTableFromTheShippedData) {
     EXPECT_FALSE(s.HeroClassSprite[7]);
     ASSERT_TRUE(s.HeroSkillStatSprite[25]);
     EXPECT_EQ(s.HeroSkillStatSprite[21]->path, "1Character/Skill/SkillStatImage/btn_icon_light");
+    // Every skill line of the shipped table names an icon the info panels can show.
+    for (size_t h = 1; h < s.HeroSkillStatList.size(); ++h)
+        for (const std::string& key : s.HeroSkillStatList[h].TransKey) {
+            if (key.empty()) continue;
+            const auto n = CSVReader::ParseInt(key);
+            ASSERT_TRUE(n && *n >= 0 && size_t(*n) < s.HeroSkillStatSprite.size()) << "hero " << h << " key " << key;
+            EXPECT_TRUE(s.HeroSkillStatSprite[size_t(*n)]) << "hero " << h << " key " << key;
+        }
     EXPECT_EQ(s.StaminaGoldBuyLimit, (std::vector<int>{5, 5, 5, 5, 0}));
     EXPECT_EQ(s.HeroData_Save_Key, "HeroDataSave");
     EXPECT_EQ(s.TutorialCount_Key, "TutorialCountKey");

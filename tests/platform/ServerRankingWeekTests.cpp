@@ -134,5 +134,21 @@ TEST_F(RankingWeekTest, AWeekThatEndedWhileTheServiceWasStoppedIsPaidOnceAfterTh
     EXPECT_EQ(again.myRank("weekly").json["rows"][0]["score"], "1000");
 }
 
+TEST_F(RankingWeekTest, TheSettingsRangesAreGivenOnlyToABoardWithoutRanges) {
+    const std::vector<RewardRangeSeed> settings = {{1, 1, "Gem", 1000}, {2, 3, "Gem", 700}};
+    ASSERT_EQ(service->adminSeedRewardRanges("weekly", settings).statusCode, "201");
+    EXPECT_EQ(service->adminSeedRewardRanges("weekly", {{1, 100, "Gem", 1}}).statusCode, "200") << "kept as it is";
+    auto p = player("p");
+    const Reply ranges = p->rewardRanges("weekly");
+    ASSERT_EQ(ranges.json["rows"].size(), 2u);
+    EXPECT_EQ(ranges.json["rows"][1]["rewardItemCount"], "700");
+
+    ASSERT_TRUE(service->adminCreateBoard("other", "RankingTable_World", "RankingScoreKey", {}).success);
+    EXPECT_EQ(service->adminSeedRewardRanges("other", {{3, 2, "Gem", 1}}).statusCode, "400");
+    EXPECT_EQ(service->adminSeedRewardRanges("other", {{1, 1, "Gem", 0}}).statusCode, "400");
+    EXPECT_EQ(service->adminSeedRewardRanges("none", settings).statusCode, "404");
+    EXPECT_TRUE(p->rewardRanges("other").json["rows"].empty()) << "a refused seed writes nothing";
+}
+
 }  // namespace
 }  // namespace platform_test

@@ -387,14 +387,15 @@ void GameScene::HeroBuyTextColorSetting() {
     SetPriceColor(RandomHeroPriceText, GoldPoint, RandomHeroPrice);
     SetPriceColor(ReRollPriceText, GoldPoint, ReRollPrice);
     // The upgrade cells cost 100 + 100 x their level.
-    auto cells = [&](const char* content, auto levelOf) {
-        GameObject* root = world().find(content);
+    auto cells = [&](GameObject*& list, const char* content, auto levelOf) {
+        if (!list) list = world().find(content);
+        GameObject* root = list;
         for (size_t k = 0; root && k < root->childCount(); ++k)
             SetPriceColor(TextAt(root->child(k), "PriceRoot/PriceNumberText"), GoldPoint, 100 + 100 * levelOf(k));
     };
-    cells("UpgradeContent",
+    cells(UpgradeContentList, "UpgradeContent",
           [&](size_t k) { return k < ClassUpgradeDataList.size() ? ClassUpgradeDataList[k].Level : 0; });
-    cells("StatContent", [&](size_t k) { return k < StatDataList.size() ? StatDataList[k].Level : 0; });
+    cells(StatContentList, "StatContent", [&](size_t k) { return k < StatDataList.size() ? StatDataList[k].Level : 0; });
 }
 
 void GameScene::EffectMake(float time, const std::string& name, GameObject* target, float hpos) {

@@ -4,9 +4,9 @@
 
 #include "core/Singleton.h"
 #include "core/server/GameServer.h"
+#include "core/server/ServerDay.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "lobby/economy/quests/DayChange.h"
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
 
@@ -29,7 +29,7 @@ void MainScene::DailyQuestCheckCode(int qCheck, int loadingCheck) {
         engine::logInfo("quest", "첫일일퀘스트");
     } else {
         engine::logInfo("quest", "일일퀘스트");
-        if (!quests::NewDayBegun(s->DailyQuestTimeSave, now)) {
+        if (ServerDayChangeCheck(s->DailyQuestTimeSave, now) != ServerDayChange::NewDay) {
             hideOverlay();
             return;
         }

@@ -1,9 +1,9 @@
 #include "lobby/progression/ranking/RankingRules.h"
 
 #include <charconv>
-#include <ctime>
 
 #include "engine/text/Format.h"
+#include "platform/server/Clock.h"
 
 namespace ranking {
 
@@ -94,12 +94,7 @@ int ResetCountdownHoursAt(std::int64_t utcMs, int offsetMinutes) {
 
 std::string ResetCountdownTag(int hours) { return "  " + engine::text::formatD2(hours); }
 
-int DeviceZoneOffsetMinutes(std::int64_t utcMs) {
-    const std::time_t t = std::time_t(FloorDiv(utcMs, 1000));
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return int(local.tm_gmtoff / 60);
-}
+int DeviceZoneOffsetMinutes(std::int64_t utcMs) { return platform::server::localUtcOffsetMinutes(utcMs); }
 
 std::optional<Snapshot> ReadSnapshot(const nlohmann::json& row) {
     const nlohmann::json* record = FirstRecord(row);

@@ -295,8 +295,8 @@ void MainScene::TowerArtifactEffectsView(GameObject* stats, int id) {
         const int opens = ValueAt(s->ArtifactLevelEffectNum, r);
         if (level < opens) {
             Show(FirstChild(line->findChild("ActiveImage")), false);
+            // The note is read into the effect's own line.
             GameObject* open = line->findChild("ExpOpenText");
-            Show(open, true);
             if (open) {
                 auto& term = engine::LocalizedText::ensure(*open);
                 term.setTerm("ArtifactLevelEffectOpen");
@@ -307,7 +307,6 @@ void MainScene::TowerArtifactEffectsView(GameObject* stats, int id) {
             if (text && openText) text->setText(text->text() + " " + openText->text());
         } else {
             Show(FirstChild(line->findChild("ActiveImage")), true);
-            Show(line->findChild("ExpOpenText"), false);
             SetColor(t, kFull);
         }
     }

@@ -133,22 +133,23 @@ void HomeButton(GameObject* home) {
     Term(note, "MainScene_TowerLock");
 }
 
+// The info view takes the place of the portal above the list, so the tapped cell's buttons
+// stay in reach.
 void InfoView(GameObject* editor) {
-    GameObject* root = ui::MakeRect(editor, "TowerArtifactInfoVeiwBack", {0, 0}, {720, 1280});
-    GameObject* view = Hidden(ui::MakeImage(root, "InfoViewBackImage", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.7f))->gameObject());
-    ui::MakeImage(view, "Panel", {0, 40}, {600, 640}, kPanel);
-    ui::MakeButton(view, "ArtifactInfoCloseButton", {270, 330}, {64, 64}, Color::bytes(120, 60, 60), "X", 28);
-    ArtifactCard(ui::MakeRect(view, "ArtifactCellPos", {0, 220}, {130, 170}), false);
-    GameObject* stats = ui::MakeRect(view, "ArtifactStatRoot", {0, -80}, {560, 300});
-    GameObject* block = ui::MakeRect(stats, "Block", {0, 0}, {560, 300});
-    GameObject* grid = ui::MakeRect(block, "ArtifactExpGrid", {0, 0}, {560, 300});
+    GameObject* root = ui::MakeRect(editor, "TowerArtifactInfoVeiwBack", {0, 490}, {700, 380});
+    GameObject* view = Hidden(ui::MakeImage(root, "InfoViewBackImage", {0, 0}, {700, 380}, kPanel)->gameObject());
+    ui::MakeButton(view, "ArtifactInfoCloseButton", {315, 155}, {56, 56}, Color::bytes(120, 60, 60), "X", 26);
+    ArtifactCard(ui::MakeRect(view, "ArtifactCellPos", {-260, 0}, {130, 170}), false);
+    GameObject* stats = ui::MakeRect(view, "ArtifactStatRoot", {80, -10}, {500, 340});
+    GameObject* block = ui::MakeRect(stats, "Block", {0, 0}, {500, 340});
+    GameObject* grid = ui::MakeRect(block, "ArtifactExpGrid", {0, 0}, {500, 340});
     for (int i = 0; i < 4; ++i) {
-        GameObject* row = ui::MakeRect(grid, "ExpRow" + std::to_string(i), {0, 110.0f - 72.0f * float(i)}, {560, 64});
-        GameObject* active = ui::MakeRect(row, "ActiveImage", {-255, 0}, {30, 30});
-        Hidden(Picture(active, "On", {0, 0}, {24, 24}, Color::bytes(90, 220, 90)));
-        engine::Text* t = ui::MakeText(row, "ExpText", {20, 0}, {500, 60}, "", 20, engine::TextAnchor::MiddleLeft);
+        GameObject* row = ui::MakeRect(grid, "ExpRow" + std::to_string(i), {0, 120.0f - 80.0f * float(i)}, {500, 72});
+        GameObject* active = ui::MakeRect(row, "ActiveImage", {-235, 0}, {26, 26});
+        Hidden(Picture(active, "On", {0, 0}, {20, 20}, Color::bytes(90, 220, 90)));
+        engine::Text* t = ui::MakeText(row, "ExpText", {15, 0}, {460, 72}, "", 18, engine::TextAnchor::MiddleLeft);
         t->raycastTarget = false;
-        Hidden(Label(row, "ExpOpenText", {20, -24}, {500, 24}, 16));
+        Hidden(Label(row, "ExpOpenText", {15, -26}, {460, 22}, 15));
     }
 }
 
@@ -163,7 +164,7 @@ void Page(engine::World& w) {
          "MainScene_Back");
     engine::Button* rewards = ui::MakeButton(page, "TowerRewardViewButton", {270, 580}, {150, 80}, Color::bytes(70, 110, 170), " ", 22);
     Term(rewards->gameObject()->findChild("Text"), "MainScene_TowerRewards");
-    Picture(page, "TowerEffect_SoftPortalPurple", {0, 380}, {260, 200}, Color::bytes(160, 90, 220, 120));
+    Picture(page, "TowerEffect_SoftPortalPurple", {0, 360}, {200, 110}, Color::bytes(160, 90, 220, 120));
 
     GameObject* stamina = ui::MakeRect(page, "InfiniteTowerStaminaViewRoot", {0, 470}, {360, 60});
     Picture(stamina, "Icon", {-150, 0}, {44, 44}, Color::bytes(160, 90, 220));

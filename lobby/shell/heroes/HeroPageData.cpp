@@ -145,7 +145,7 @@ void StatRows(GameObject* statRoot) {
         Hidden(Picture(icon, "Mark", {8, 8}, {12, 12}, Color::bytes(250, 220, 90)));
         Label(row, "sText", {-90, 0}, {160, 36}, 20, engine::TextAnchor::MiddleLeft, Color::bytes(190, 200, 215));
         Label(row, "StatText", {70, 0}, {140, 36}, 22, engine::TextAnchor::MiddleRight);
-        Hidden(Label(row, "StatPlusText", {175, 0}, {90, 36}, 20, engine::TextAnchor::MiddleLeft,
+        Hidden(Label(row, "StatPlusText", {195, 0}, {90, 36}, 20, engine::TextAnchor::MiddleLeft,
                      Color::bytes(90, 230, 110))
                    ->gameObject());
     }

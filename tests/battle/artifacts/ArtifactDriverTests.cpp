@@ -62,6 +62,20 @@ TEST(ArtifactDriver, RefusesBadSetsAndChangesNothing) {
     EXPECT_EQ(s.ArtifactHaveCheck, owned);
 }
 
+TEST(ArtifactDriver, ABattleUsesThePresetSetBeforeIt) {
+    // Artifact 30 at level 9: 1 + 8 x 0.25 = 3 relocations, and its level-6 effect (range).
+    EXPECT_EQ(testing_support::runGameScript("artifacts preset 0 30 0 0 9\n"
+                                             "expect-saved ArtifactDataSaveLevel != []\n"
+                                             "battle normal 1 1\n"
+                                             "expect Artifact_HeroMove active == true\n"
+                                             "expect Artifact_HeroMove/Artifact_HeroMoveNumText text == 3\n"
+                                             "artifacts preset 0 0 0 0\n"
+                                             "battle normal 1 1\n"
+                                             "expect Artifact_HeroMove active == false\n"),
+              0);
+    EXPECT_EQ(testing_support::runGameScript("artifacts preset 1 2 3\n", true), 1);
+}
+
 TEST(ArtifactDriver, ATowerFloorOffersThreeCardsAfterItsFirstWave) {
     // The heroes bought with the floor's gold clear wave 1 (six monsters) within the 40 s.
     std::string script =

@@ -106,3 +106,27 @@ TEST(Lifecycle, AppPauseReachesActiveBehaviours) {
     w->sendApplicationPause(false);
     EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
 }
+
+TEST(FrameHooks, HooksAddedOrRemovedWhileHooksRunTakeEffectSafely) {
+    TestWorld w;
+    std::vector<std::string> log;
+    int second = 0, added = 0;
+    int first = w->addHook(World::Phase::LateFrame, [&] {
+        log.push_back("first");
+        // Adding many hooks from inside a hook must not move the one running.
+        for (int i = 0; i < 64; ++i) w->addHook(World::Phase::LateFrame, [&] { ++added; });
+        w->removeHook(second);
+        w->removeHook(first);  // a hook may remove itself
+        log.push_back("first still here");
+    });
+    second = w->addHook(World::Phase::LateFrame, [&] { log.push_back("second"); });
+    w->addHook(World::Phase::AfterUpdate, [&] { log.push_back("after-update"); });
+    w.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"after-update", "first", "first still here"}))
+        << "a hook removed during the pass does not run; one added waits for the next pass";
+    EXPECT_EQ(added, 0);
+    log.clear();
+    w.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"after-update"}));
+    EXPECT_EQ(added, 64);
+}

@@ -219,3 +219,21 @@ TEST_F(TweenFixture, CountersAndFadesGoThroughCallbacks) {
     EXPECT_NEAR(c.a, 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(c.g, 0.5f);
 }
+
+TEST_F(TweenFixture, KillByTargetStillFindsTweensAfterManyHaveComeAndGone) {
+    // Damage numbers kill and restart their tweens many times a second; finished ones must not
+    // hide a live one or pile up.
+    for (int i = 0; i < 2000; ++i) {
+        tweens.localMoveX(obj, float(i), 0.01f);
+        if (i % 3 == 0) tweens.killTarget(obj);
+        world.frames(1);
+    }
+    auto seq = tweens.sequence();
+    seq->append(tweens.scale(obj, 2, 1));
+    auto late = tweens.localMoveX(obj, -1, 1);
+    world.frames(1);
+    EXPECT_EQ(tweens.killTarget(obj), 2) << "the sequence holding a scale of it, and the move";
+    EXPECT_FALSE(seq->isActive());
+    EXPECT_FALSE(late->isActive());
+    EXPECT_EQ(tweens.killTarget(obj), 0);
+}

@@ -1,10 +1,9 @@
-// Quests: the level maths of main quests, the day change, the window as the player sees it, the
+// Quests: the level maths of main quests, the window as the player sees it, the
 // claims and the daily reset with its server update.
 
 #include <climits>
 
 #include "lobby/LobbyFixture.h"
-#include "lobby/economy/quests/DayChange.h"
 #include "lobby/economy/quests/QuestMaths.h"
 
 namespace {
@@ -59,24 +58,6 @@ TEST(QuestMaths, TargetsAreWrittenInTheGeneralFormatAndStopAtTheIntRange) {
         EXPECT_EQ(quests::ClampToInt(m.shown), m.shown) << level;
     }
     EXPECT_EQ(quests::ClampToInt(quests::MainQuestLevel(1, INT_MAX, 0, 100).reward), INT_MAX);
-}
-
-TEST(DayChange, TheUtcDayOfTheMonthOrMoreThanADayDecides) {
-    struct Case {
-        const char* stored;
-        const char* server;
-        bool newDay;
-    };
-    const Case cases[] = {
-        {"2024-05-06T23:59:00.000Z", "2024-05-07T00:01:00.000Z", true},
-        {"2024-01-05T10:00:00.000Z", "2024-02-05T09:00:00.000Z", true},  // same day of a later month
-        {"2024-05-06T01:00:00.000Z", "2024-05-06T23:00:00.000Z", false},
-        {"2024-05-06T12:00:00.000Z", "2024-05-06T12:00:00.000Z", false},
-        {"2024-05-06T12:00:00.000Z", "", false},      // no server time decides nothing
-        {"2024-05-06T12:00:00.000Z", "soon", false},
-        {"yesterday", "2024-05-06T12:00:00.000Z", true},  // a bad stored time is replaced
-    };
-    for (const Case& c : cases) EXPECT_EQ(quests::NewDayBegun(c.stored, c.server), c.newDay) << c.stored << " -> " << c.server;
 }
 
 struct QuestWindowTest : lobby_test::LobbyFixture {

@@ -98,15 +98,6 @@ struct RankingPageTest : lobby_test::LobbyFixture {
         LobbyFixture::SetUp();
         clockAt("2024-05-08T10:00:00.000Z");  // a Wednesday
     }
-    // The week's board with its ranges (the service may already hold it).
-    void board(bool withRanges = true) {
-        platform::server::Reply r = service().adminCreateBoard(S().RankingUUID, S().RankingDataTableName, S().RankingScore_Key, {"Data"});
-        ASSERT_TRUE(r.success || r.statusCode == "409") << r.message;
-        if (!withRanges) return;
-        service().adminAddRewardRange(S().RankingUUID, 1, 1, "Gem", 500);
-        service().adminAddRewardRange(S().RankingUUID, 2, 3, "Gem", 300);
-        service().adminAddRewardRange(S().RankingUUID, 4, 10, "Gem", 100);
-    }
     // Another player with a ranking row and a score on the board; the client signs back in as
     // `back` afterwards.
     void other(const std::string& id, const std::string& nickname, int64_t score, const json& deck, const std::string& back) {
@@ -151,7 +142,6 @@ struct RankingPageTest : lobby_test::LobbyFixture {
 
 TEST_F(RankingPageTest, TheListShowsTheTopScoresWithMedalsAndRewardsAndStopsAtAZero) {
     page([&] {
-        board();
         other("o1", "First", 5'000'000'000LL, Deck(31), "ranker");
         other("o2", "<b>Bold</b>", 800, Deck(12), "ranker");
         other("o3", "Third", 700, Deck(11), "ranker");
@@ -163,12 +153,12 @@ TEST_F(RankingPageTest, TheListShowsTheTopScoresWithMedalsAndRewardsAndStopsAtAZ
     EXPECT_EQ(text(cell(0) + "/NameText"), "First");
     EXPECT_EQ(text(cell(0) + "/AllScoreText"), "5,000,000,000");
     EXPECT_EQ(text(cell(0) + "/Rank/#0"), "1");
-    EXPECT_EQ(text(cell(0) + "/ItemBack/GetNumberText"), "500");
+    EXPECT_EQ(text(cell(0) + "/ItemBack/GetNumberText"), "1000");
     EXPECT_EQ(text(cell(0) + "/WaveCountText"), "WAVE 31");
     EXPECT_EQ(medals(cell(0)), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(medals(cell(1)), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(medals(cell(2)), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(text(cell(2) + "/ItemBack/GetNumberText"), "300");
+    EXPECT_EQ(text(cell(2) + "/ItemBack/GetNumberText"), "700");
     // A name is shown as written, markup and all.
     EXPECT_EQ(text(cell(1) + "/NameText"), "<b>Bold</b>");
     EXPECT_FALSE(at(cell(1) + "/NameText")->getComponent<engine::Text>()->richText);
@@ -206,8 +196,7 @@ TEST_F(RankingPageTest, TheStoredBestScoreIsSentAgainAndFillsTheOwnCell) {
         restart();
         clockAt("2024-05-08T10:00:00.000Z");
         page([&] {
-            board();
-            other("o1", "Top", 900, Deck(31), "ranker");
+                other("o1", "Top", 900, Deck(31), "ranker");
             if (c.stored >= 0) ownRow(c.stored, 9);
         });
         EXPECT_EQ(boardScore(), c.boardAfter);
@@ -215,7 +204,7 @@ TEST_F(RankingPageTest, TheStoredBestScoreIsSentAgainAndFillsTheOwnCell) {
         EXPECT_EQ(text("RankingRoot/#0/RankingCell/WaveCountText"), c.wave);
         if (c.boardAfter > 0) {
             EXPECT_EQ(text("RankingRoot/#0/RankingCell/NameText"), "Me");
-            EXPECT_EQ(text("RankingRoot/#0/RankingCell/ItemBack/GetNumberText"), c.boardAfter > 900 ? "500" : "300");
+            EXPECT_EQ(text("RankingRoot/#0/RankingCell/ItemBack/GetNumberText"), c.boardAfter > 900 ? "1000" : "700");
         }
         EXPECT_EQ(list()->childCount(), c.boardAfter > 0 ? 2u : 1u);
         EXPECT_FALSE(shown("RankingRoot/#0/TextA"));
@@ -242,8 +231,7 @@ TEST_F(RankingPageTest, FailuresSayWhatHappenedAndHideTheSpinner) {
         restart();
         clockAt(c.clock);
         lobby("ranker", [&] {
-            board();
-            ownRow(500, 3);
+                ownRow(500, 3);
         });
         if (c.passBeforeFailure >= 0) service().failCallsAfter(c.passBeforeFailure, 1);
         click("RankingStageButton");
@@ -258,7 +246,6 @@ TEST_F(RankingPageTest, FailuresSayWhatHappenedAndHideTheSpinner) {
 
 TEST_F(RankingPageTest, AnotherPlayersDeckShowsOnlyWhatTheTablesKnow) {
     page([&] {
-        board();
         json deck = Deck(20, {0, 1, 0, "3", 999});
         deck[0]["HeroID"][2] = 99;      // no such hero
         deck[0]["HeroLevel"][3] = "x";  // no level
@@ -298,7 +285,7 @@ TEST_F(RankingPageTest, AnotherPlayersDeckShowsOnlyWhatTheTablesKnow) {
 }
 
 TEST_F(RankingPageTest, PlayStartsTheRankingStageOnce) {
-    MainScene& main = page([&] { board(); });
+    MainScene& main = page([] {});
     S().BasicStageCheck = true;
     click("RankingRoot/#0/PlayButton");
     EXPECT_TRUE(S().RankingStageCheck);

@@ -241,6 +241,20 @@ TEST_F(TowerPageTest, OpeningThePageResyncsThePoolFromTheServerClock) {
     EXPECT_TRUE(at("TowerPage/PlayButton/LoadingCircle")->activeSelf());
 }
 
+TEST_F(TowerPageTest, AnEmptyStoredTimeStartsTheHourNow) {
+    page(16, [&] {
+        S().StaminaTowerStage = 3;
+        S().StaminaTowerStageTime = "";
+    });
+    EXPECT_EQ(S().StaminaTowerStageTime.substr(0, 19), "2024-05-06T13:05:30");
+    EXPECT_EQ(S().StaminaTowerStage, 3);
+    // The counters it found run out at once and the re-sync counts the hour from now.
+    frames(65);
+    frames(60);
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StTimeText"), "59:59");
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StText"), "3 / 5");
+}
+
 TEST_F(TowerPageTest, ThePreviewListsTwentyFloorsAndEnds) {
     page(16, [&] { S().M_TowerStageCount = 7; });
     click("TowerRewardViewButton");

@@ -214,4 +214,20 @@ TEST_F(ArtifactPageTest, CardsShowNameGradeAndCopies) {
                     m->HaveArtifactContentRoot->localPosition().y - (240 + 200));
 }
 
+TEST_F(ArtifactPageTest, TheBackKeyLeavesReplaceModeAndClosesTheInfoPanel) {
+    open({33, 5, 7, 2}, {1, 2, 5, 7});
+    const float rootY = m->ArtifactSelectContentRoot->localPosition().y;
+    m->ArtifactSelectButton(ownedCard(1), 2);
+    m->ArtifactInfoButtonTouch();
+    m->BackButtonTouch();
+    EXPECT_FALSE(shown("ArtifactInfoViewRoot/Panel"));
+    EXPECT_EQ(S().BackButtonState, eMain_ArtifactPage_ArtifactSelect);
+    m->ArtifactUseButtonTouch();
+    m->BackButtonTouch();
+    EXPECT_FALSE(m->ArtifactSelectUseCheck);
+    EXPECT_FLOAT_EQ(m->ArtifactSelectContentRoot->localPosition().y, rootY);
+    EXPECT_EQ(preset(), (std::vector<int>{33, 5, 7, 2})) << "left without a swap";
+    EXPECT_EQ(S().BackButtonState, eMain_ArtifactPage);
+}
+
 }  // namespace

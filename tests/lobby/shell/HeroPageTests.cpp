@@ -466,4 +466,43 @@ TEST_F(HeroPageTest, ARollIsPaidOnceAndTakenOrLetGo) {
     EXPECT_EQ(S().BackButtonState, eMain_HeroPage_HeroInfo);
 }
 
+TEST_F(HeroPageTest, TheBackKeyClosesTheHeroScreensInnermostFirst) {
+    open([&] { own({9}); });
+    hero(1).Level = 2;
+    hero(1).HaveNumber = 2;
+    S().GoldNumber = 200;
+    m->HeroSelectButton(teamCard(0), 1);
+    m->HeroInfoButtonTouch();
+    m->HeroOptionChangeOpenTouch_Cell(0);
+    m->OptionTypeCheckButtonTouch();
+    struct Step {
+        int state;
+        GameObject* closes;
+    };
+    const Step steps[] = {{eMain_HeroPage_HeroInfo_Option, m->HeroOptionTypeView},
+                          {eMain_HeroPage_HeroInfo, m->HeroOptionChangeRoot},
+                          {eMain_HeroPage_HeroSelect, m->HeroInfoViewRoot->child(0)},
+                          {eMain_HeroPage, popup(2)}};
+    for (const Step& st : steps) {
+        ASSERT_TRUE(on(st.closes)) << st.state;
+        m->BackButtonTouch();
+        EXPECT_FALSE(on(st.closes)) << st.state;
+        EXPECT_EQ(S().BackButtonState, st.state);
+    }
+    // The level-up display and "use" mode close the same way.
+    m->HeroSelectButton(teamCard(0), 1);
+    m->HeroInfoButtonTouch();
+    m->HeroUpgradeButtonTouch();
+    m->BackButtonTouch();
+    EXPECT_FALSE(on(m->HeroUpgradeEffectImageRoot));
+    EXPECT_EQ(S().BackButtonState, eMain_HeroPage_HeroInfo);
+    m->HeroInfoCloseButtonTouch();
+    m->HeroSelectButton(ownedCard(9), 2);
+    m->HeroUseButtonTouch();
+    m->BackButtonTouch();
+    EXPECT_FALSE(m->HeroSelectUseCheck);
+    EXPECT_TRUE(on(m->HaveHeroContentRoot));
+    EXPECT_EQ(S().BackButtonState, eMain_HeroPage);
+}
+
 }  // namespace
