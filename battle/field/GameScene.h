@@ -773,6 +773,16 @@ public:
     // Competition stage n of the selected title and stage (1..15; 0 when they name none).
     int FightStageNumber() const;
     void FightClearTimeRewardGet();
+    // The first clear's idle settlement, and its settling of one currency of the row as read
+    // (static: the replies may come after the battle scene is gone).
+    void StageClearTimeRewardGet();
+    static void StageClearTimeRewardGet_Code(engine::World& world, const nlohmann::json& row,
+                                             const std::string& timeColumn, const std::string& valueColumn, int rate,
+                                             const std::string& tableName, int index, const std::string& now);
+    // now - (the row's time in `timeColumn` + addHours hours), in milliseconds; 0 when the time is
+    // "" (or is not a time). Reads the clock's text and the fixed "yyyy-MM-ddTHH:mm:ss.fffZ" form.
+    static long long TimeRewardTimeCal(const nlohmann::json& row, int addHours, const std::string& timeColumn,
+                                       const std::string& now);
     void RankingScoreMake();
     void RankingUpdateUserScore(const std::string& rowInDate, long long bestScore);
     void WorldBossDamageAdd(engine::GameObject* worldBossCell);
@@ -906,8 +916,6 @@ public:
     // Each is an empty operation (or a stand-in) with its call already in place, so the start
     // order and the per-frame step stay the same as features arrive. A feature that builds one
     // moves it into its own folder's section and files.
-    // the first clear's idle settlement
-    void StageClearTimeRewardGet();
 };
 
 // Registers the battle scene "GameScene" and the battle's code-built templates.

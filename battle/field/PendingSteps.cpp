@@ -10,6 +10,3 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-// ---- the first clear's idle settlement
-
-void GameScene::StageClearTimeRewardGet() {}

@@ -67,7 +67,10 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
     runner.addCommand("set", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() < 2) return e = "usage: set KEY VALUE", false;
         if (!EnsureGlobalManager(r, e)) return false;
-        if (!SavedFields::setFromText(a[0], joinFrom(a, 1), e)) {
+        // Lists and records are JSON: they keep their quotes.
+        std::string value = r.afterWords(2);
+        if (value.empty() || (value[0] != '[' && value[0] != '{')) value = joinFrom(a, 1);
+        if (!SavedFields::setFromText(a[0], value, e)) {
             if (e.empty()) e = "cannot set '" + a[0] + "'";
             return false;
         }

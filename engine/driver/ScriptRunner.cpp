@@ -345,6 +345,7 @@ bool ScriptRunner::runLine(const std::string& rawLine, std::string& error) {
     }
     Args words = splitCommandLine(line);
     if (words.empty()) return true;
+    currentLine_ = line;
     auto it = commands_.find(words[0]);
     if (it == commands_.end()) {
         error = "unknown command '" + words[0] + "'";
@@ -357,6 +358,24 @@ bool ScriptRunner::runLine(const std::string& rawLine, std::string& error) {
         error = words[0] + ": bad argument (" + ex.what() + ")";
         return false;
     }
+}
+
+std::string ScriptRunner::afterWords(size_t n) const {
+    // Walks the words the way splitCommandLine reads them.
+    size_t i = 0;
+    const std::string& line = currentLine_;
+    for (size_t word = 0; word < n; ++word) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        bool quoted = false;
+        while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+            if (line[i] == '"') quoted = !quoted;
+            ++i;
+        }
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t end = line.size();
+    while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+    return line.substr(i, end - i);
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& sourceName) {

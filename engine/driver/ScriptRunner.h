@@ -35,6 +35,10 @@ public:
     bool quitRequested() const { return quit_; }
 
     World& world() { return world_; }
+    // The command line being run (comment removed), as written: quotes and all, for commands
+    // whose last argument is JSON text. `afterWords(n)` is what follows its first n words.
+    const std::string& currentLine() const { return currentLine_; }
+    std::string afterWords(size_t n) const;
     std::ostream& out() { return out_; }
     void stepFrames(int frames);
     double frameStep() const { return frameStep_; }
@@ -55,6 +59,7 @@ private:
     bool release(GameObject& target, bool click);
 
     World& world_;
+    std::string currentLine_;
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Command> commands_;

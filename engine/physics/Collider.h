@@ -51,6 +51,11 @@ protected:
     Collider();
     // Tells the physics that the shape's size or offset changed.
     void shapeChanged();
+    // The world shape is asked for by every query that looks at the collider (each hero's target
+    // query, every frame) but changes only when the object moves: it is kept with the world pose
+    // it was built from.
+    template <class Build>
+    const WorldShape& keptShape(Build build) const;
     void onObjectActivated() override;
     void onObjectDeactivated() override;
     void onRemoved() override;
@@ -73,6 +78,10 @@ private:
     std::vector<Weak<Behaviour>> listeners_;
     uint64_t listenersPass_ = 0;
     uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
+    mutable WorldShape shape_;
+    mutable Vector3 shapePosition_, shapeScale_;
+    mutable Quaternion shapeRotation_;
+    mutable bool shapeKept_ = false;
 };
 
 }  // namespace engine

@@ -66,7 +66,6 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     if (!routine.valid()) return {};
-    owners_.insert(owner);
     auto entry = std::make_unique<detail::RoutineEntry>();
     entry->id = nextId_++;
     entry->owner = const_cast<Object*>(owner);
@@ -75,6 +74,7 @@ RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     entry->leaf = entry->root;
     detail::RoutineEntry& e = *entry;
     entries_.push_back(std::move(entry));
+    byOwner_[owner].push_back(&e);
     resume(e);
     RoutineHandle handle{e.id};
     if (e.done || e.stopped) {
@@ -128,9 +128,13 @@ void RoutineRunner::stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::stopOwner(const Object* owner) {
-    if (owners_.erase(owner) == 0) return;
-    for (auto& e : entries_) {
-        if (e->ownerRaw == owner && !e->done) {
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    // Taken out first: a routine's frame that goes may start or stop routines of its own.
+    std::vector<detail::RoutineEntry*> mine = std::move(it->second);
+    byOwner_.erase(it);
+    for (detail::RoutineEntry* e : mine) {
+        if (!e->done) {
             e->stopped = true;
             destroyEntry(*e);
         }
@@ -180,10 +184,22 @@ void RoutineRunner::step() {
 void RoutineRunner::compact() {
     if (depth_ != 0) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<detail::RoutineEntry>& e) {
-                                      return (e->done || e->stopped) && !e->running && !e->root;
+                                  [this](const std::unique_ptr<detail::RoutineEntry>& e) {
+                                      if (!((e->done || e->stopped) && !e->running && !e->root)) return false;
+                                      unlist(*e);
+                                      return true;
                                   }),
                    entries_.end());
+}
+
+void RoutineRunner::unlist(const detail::RoutineEntry& e) {
+    auto it = byOwner_.find(e.ownerRaw);
+    if (it == byOwner_.end()) return;
+    auto& list = it->second;
+    auto at = std::find(list.begin(), list.end(), &e);
+    if (at == list.end()) return;
+    list.erase(at);
+    if (list.empty()) byOwner_.erase(it);
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -160,12 +160,14 @@ private:
     void resume(detail::RoutineEntry& e);
     void destroyEntry(detail::RoutineEntry& e);
     void compact();
+    void unlist(const detail::RoutineEntry& e);
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
-    // Owners that started a routine since they were last stopped: most objects that go back to a
-    // pool own none, and their stop needs no walk over every routine. Only ever looked up.
-    std::unordered_set<const Object*> owners_;
+    // The routines of each owner that started one since it was last stopped, in the order they
+    // started, so stopping an owner (every object that goes back to a pool) walks only its own.
+    // An entry leaves its owner's list when it is freed.
+    std::unordered_map<const Object*, std::vector<detail::RoutineEntry*>> byOwner_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
 };

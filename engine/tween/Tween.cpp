@@ -63,10 +63,13 @@ Tween& Tween::setTarget(Object* target) {
 
 void Tween::addTargets(const std::vector<Weak<Object>>& targets, const std::vector<ObjectId>& owners) {
     for (Tween* t = this; t;) {
-        t->targets_.insert(t->targets_.end(), targets.begin(), targets.end());
-        t->targetOwners_.insert(t->targetOwners_.end(), owners.begin(), owners.end());
-        if (t->runner_)
-            for (size_t k = 0; k < targets.size(); ++k) t->runner_->indexTarget(*t, targets[k].id(), owners[k]);
+        // A sequence of moves of one object names it once: it is checked once per step.
+        for (size_t k = 0; k < targets.size(); ++k) {
+            if (std::find(t->targets_.begin(), t->targets_.end(), targets[k]) != t->targets_.end()) continue;
+            t->targets_.push_back(targets[k]);
+            t->targetOwners_.push_back(owners[k]);
+            if (t->runner_) t->runner_->indexTarget(*t, targets[k].id(), owners[k]);
+        }
         auto p = t->parent_.lock();
         t = p.get();
     }
@@ -257,6 +260,7 @@ void Tween::startLoop() {
     for (size_t i = items_.size(); i-- > 0;) {
         Item& item = items_[i];
         item.fired = false;
+        item.finished = false;
         if (item.tween && item.tween->begun_) {
             item.tween->renderTo(0);
             item.tween->complete_ = false;
@@ -269,17 +273,18 @@ void Tween::startLoop() {
 void Tween::renderSequence(double t) {
     double prev = sequenceTime_;
     sequenceTime_ = t;
+    Tween* top = root();
     if (t >= prev) {
         for (size_t i = 0; i < items_.size(); ++i)
-            if (!renderItem(items_[i], t, true)) return;
+            if (!renderItem(*top, items_[i], t, true)) return;
     } else {
         for (size_t i = items_.size(); i-- > 0;)
-            if (!renderItem(items_[i], t, false)) return;
+            if (!renderItem(*top, items_[i], t, false)) return;
     }
 }
 
-bool Tween::renderItem(Item& item, double t, bool forward) {
-    Tween* top = root();
+bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
+    Tween* top = &topRef;
     if (item.callback) {
         if (!forward) {
             if (item.start > t + kTimeEpsilon) item.fired = false;
@@ -294,6 +299,10 @@ bool Tween::renderItem(Item& item, double t, bool forward) {
         item.callback();
         return !top->killed_;
     }
+    // Not begun and not reached yet, or done and left at its end: nothing to show, and the tween
+    // itself (often cold in memory) need not be read.
+    if (!item.begun && item.start > t + kTimeEpsilon) return true;
+    if (forward && item.finished && t >= item.finishedAt) return true;
     Tween& c = *item.tween;
     double ct = t - item.start - c.delay_;
     if (ct < -kTimeEpsilon && !c.begun_) return true;
@@ -306,6 +315,8 @@ bool Tween::renderItem(Item& item, double t, bool forward) {
         top->killed_ = true;
         return false;
     }
+    item.begun = true;
+    item.finished = false;
     c.renderTo(ct);
     if (top->killed_) return false;
     if (!forward) {
@@ -318,6 +329,10 @@ bool Tween::renderItem(Item& item, double t, bool forward) {
             c.onComplete_();
             if (top->killed_) return false;
         }
+    }
+    if (done && c.complete_ && c.lastT_ == total) {
+        item.finished = true;
+        item.finishedAt = t;
     }
     return true;
 }

@@ -89,6 +89,12 @@ private:
         TweenPtr tween;
         std::function<void()> callback;
         bool fired = false;
+        // What the sequence knows of its tween without reading it (only the sequence renders
+        // it): whether it has begun, and whether it sits complete at its end since the sequence
+        // time `finishedAt`, so later forward steps leave it alone.
+        bool begun = false;
+        bool finished = false;
+        double finishedAt = 0;
     };
 
     double loopDuration() const { return kind_ == Kind::Value ? duration_ : sequenceLength_; }
@@ -109,7 +115,8 @@ private:
     void applyAt(long loop, double local);
     void startLoop();
     void renderSequence(double t);
-    bool renderItem(Item& item, double t, bool forward);
+    // `top` is the outermost tween, which a callback may kill.
+    bool renderItem(Tween& top, Item& item, double t, bool forward);
 
     Kind kind_;
     // Value tweens: reads the start (and works out the goal), then sets the value for an eased

@@ -300,7 +300,8 @@ void TweenRunner::step() {
     // Tweens made by callbacks during the pass wait for the next frame.
     size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
-        TweenPtr tw = tweens_[i];  // stays alive even if a callback kills everything
+        // Held by tweens_, which only grows during the pass, so the tween outlives its step.
+        Tween* tw = tweens_[i].get();
         if (tw->nested_ || !tw->isActive()) continue;
         double dt = 0;
         if (tw->createdFrame_ != time.frameCount) dt = tw->realTime_ ? time.unscaledDeltaTime : time.deltaTime;

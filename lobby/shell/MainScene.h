@@ -15,8 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Behaviour.h"
+#include "lobby/progression/worldboss/WorldBossRules.h"
 #include "engine/time/Routine.h"
 
 namespace platform::server {
@@ -284,6 +288,100 @@ public:
     void StageScrollBarValueSetting();
     engine::GameObject* StageScrollBar() const;
 
+    // ---- exploration: the chance list, a run's rolls and a discovery (lobby/progression/search) -
+    float SearchTime = 0.7f;
+    // True while a run's bar and rolls go on; the back key waits meanwhile.
+    bool SearchRunningCheck = false;
+    std::vector<float> SearchRewardPer = std::vector<float>(20, 0);
+    engine::GameObject* SearchViewRoot = nullptr;
+    engine::GameObject* SearchInfoView = nullptr;
+    engine::GameObject* RewardScrollViewContent = nullptr;
+
+    void SearchMake();
+    void SearchButtonTouch();
+    void SearchStartButtonTouch();
+    // Reads the player's newest boss, settles its levels once it is over, then refreshes the chance
+    // list (searchCheck 0) or runs (1, from the spend's success reply).
+    void SearchResult(int searchCheck);
+    void SearchTouch_PerCalView(bool bossCheck);
+    engine::Routine SearchLoading(float time, bool bossMakeCheck);
+    engine::Routine BossEffect(float time, int bossNum);
+    void SearchCloseButtonTouch();
+    void SearchRewardOKButtonTouch();
+    void BossEffectCloseButtonTouch();
+
+    // ---- world boss: page, list, discovery, fight, records, rewards (lobby/progression/worldboss)
+    float BossSettingTime = world_boss::kLifeMinutes;
+    int BossCellFullNum = world_boss::kPageSize;
+    int WorldBossEndDelayTime = world_boss::kSettleMinutes;
+    std::string MyNameColor = world_boss::kMyNameColor;
+    std::string UserNameColor = world_boss::kUserNameColor;
+    // The player's boss level per type for the next discovery (exploration reads and settles it).
+    std::vector<int> WorldBossLevelList;
+    std::map<std::string, WorldBossDamageInfoData> WorldBossDamageInfoDataList;
+    std::vector<std::string> WorldBossMonsteImageLoad;
+    std::string WorldBossServerTimeSave;
+    std::string BossStage_firstkey;
+    int BossCellCheckNum = 0;
+    bool WorldBossCell_DateCheck = false;
+    bool WorldBossCellBreakCheck = false;
+    bool RepeatCodeStopCheck = false;
+    bool WorldBossFirstCheck = false;
+    // The boss last shown by the record view cannot be fought.
+    bool WorldBossPlayCheck = false;
+    bool WorldBoss_UserCheck = false;
+    int WorldBoss_UserBossNum = 0;
+    int WorldBossResetTimeNumber = 0;
+    std::string BossTableKeyIndate;
+    // Each opening of the page is a listing of its own; replies and delayed pages of an older one
+    // add nothing.
+    int WorldBossListingNumber = 0;
+    std::vector<engine::Weak<engine::GameObject>> WorldBossListCells;
+    // Bosses whose reward claim waits for its reply: no second claim goes out meanwhile.
+    std::set<std::string> WorldBossClaimsInFlight;
+    std::vector<world_boss::BossDamageScoreData> BossDamageScoreDataList;
+    std::vector<int> WorldBossItemRewardData;
+    int WorldBossRecordOpeningNumber = 0;
+    engine::GameObject* BossStageBackRoot = nullptr;
+    engine::GameObject* WorldBossContent = nullptr;
+    engine::GameObject* RecordRoot = nullptr;
+    engine::GameObject* WorldBossRecordContent = nullptr;
+    engine::GameObject* BossRewardRoot = nullptr;
+
+    void WorldBossMake();
+    void WordBossStageButtonTouch(int soundCheck);
+    void WorldBossStageBackButtonTouch();
+    void Reset_WordBossStageButtonTouch();
+    engine::Routine WorldBossResetTimer(int time);
+    // Inserts a boss of type bossRand found by the player; false when nothing was stored.
+    bool WorldBossSearchMakeCode(int bossRand);
+    // The boss clock in milliseconds (positive while ahead): "now" is the page's clock read, or a
+    // fresh one; nothing when that read failed.
+    std::optional<std::int64_t> WorldBossTimeCal_New(const std::string& time, float addTime) const;
+    std::optional<std::int64_t> WorldBossTimeCal(const std::string& time, float addTime);
+    // The server's clock as its "utcTime" text, or "0" when it cannot be read. Blocking.
+    std::string ServerTimeGet();
+    void WorldBossUserCheck(const world_boss::BossRow& row);
+    void WorldBossPlayButtonTouch(engine::GameObject* cell);
+    void WorldBossPlayButtonTouch_code();
+    // A fight's stamina spend ended without success.
+    void WorldBossPlayFailCode();
+    void WorldBossCellMakeCode(const nlohmann::json& rows, const std::string& firstKey, int listing);
+    void WorldBossCellMakeCode_ViewInfo(const world_boss::BossRow& row, engine::GameObject* cell, int recordCellCheck);
+    void WorldBossCellMakeCode_CellEnd(const world_boss::BossRow& row, int hpCheck, engine::GameObject* cell,
+                                       int recordCellCheck);
+    void WorldBossCellMakeRepeatCode_FirstKey(const std::string& firstKey, int listing);
+    engine::Routine WorldBossCellLoad_Delay(float time, std::string firstKey, engine::Weak<engine::GameObject> marker,
+                                            int listing);
+    void BossRecordMake();
+    void WorldBossRecordButtonTouch(int num);
+    void WorldBossRecordCloseButtonTouch();
+    void WorldBossResult_Reward(const world_boss::BossRow& row);
+    std::vector<int> WorldBossRewardRankDataCode(int bossType, int bossLv, int rank, int find_rank);
+    void WorldBossRewardDataMake();
+    void WorldBossRewardButtonTouch();
+    void BossRewardCloseButtonTouch();
+    void BossRewardAllGetButtonTouch();
     // ---- quests: window, tabs, cells, claims, the daily reset (lobby/economy/quests) ---------
     engine::GameObject* QuestRoot = nullptr;
     engine::GameObject* ETCButtonRoot = nullptr;
@@ -856,27 +954,19 @@ private:
 
 public:
     // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
-    bool SearchRunningCheck = false;
     void TimeRewardMake();
-    void SearchMake();
-    void WorldBossMake();
     void StaminaPlusMake();
     void FightStageMake();
     void BattleStageNameInfoView();
     // Re-syncs stamina pool typeNum (0 exploration, 1 competition, 2 world boss) from the clock.
     void StaminaTimerCal(int typeNum);
-    void WordBossStageButtonTouch(int num);
+    // Spends one point of pool typeNum; its success reply starts what the point was for.
+    void StaminaUserCal(int typeNum);
     // Closers the back key runs.
-    void WorldBossStageBackButtonTouch();
     void GetTimeItem_Close();
-    void SearchCloseButtonTouch();
-    void SearchRewardOKButtonTouch();
-    void BossEffectCloseButtonTouch();
     void BattleStageInfo_CloseButtonTouch();
     void StamiaPlusCloseButton();
     void StaminaFreeButtonCloseButton();
-    void WorldBossRecordCloseButtonTouch();
-    void BossRewardCloseButtonTouch();
 };
 
 // The objects of "MainScene" without its controller (tests put a fake controller on them).

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/progression/search/SearchData.h"
+#include "lobby/progression/worldboss/WorldBossData.h"
 #include "lobby/economy/shop/ShopObjects.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/artifacts/ArtifactPageData.h"
@@ -190,6 +192,8 @@ void MainSceneObjectsMake(engine::World& w) {
     RankingObjectsMake(w);
     TowerObjectsMake(w);
     Shells(w);
+    SearchObjectsMake(w);
+    WorldBossObjectsMake(w);
     SettingObjectsMake(w);
     TutorialObjectsMake(w);
     TokenBoxObjectsMake(w);
@@ -203,6 +207,8 @@ void MainSceneObjectsMake(engine::World& w) {
 void RegisterLobbyScenes(engine::World& world) {
     engine::Resources::registerTemplate("4UI/RewardItemCell", BuildRewardItemCell);
     RegisterStageCellButtonTemplate();
+    RegisterSearchTemplates();
+    RegisterWorldBossTemplates();
     RegisterDrawEffectTemplates();
     RegisterHeroPageTemplates();
     RegisterArtifactPageTemplates();

@@ -5,20 +5,12 @@
 #include "lobby/shell/MainScene.h"
 
 void MainScene::TimeRewardMake() {}
-void MainScene::SearchMake() {}
-void MainScene::WorldBossMake() {}
 void MainScene::StaminaPlusMake() {}
 void MainScene::FightStageMake() {}
 void MainScene::BattleStageNameInfoView() {}
 void MainScene::StaminaTimerCal(int) {}
-void MainScene::WordBossStageButtonTouch(int) {}
-void MainScene::WorldBossStageBackButtonTouch() {}
+void MainScene::StaminaUserCal(int) {}
 void MainScene::GetTimeItem_Close() {}
-void MainScene::SearchCloseButtonTouch() {}
-void MainScene::SearchRewardOKButtonTouch() {}
-void MainScene::BossEffectCloseButtonTouch() {}
 void MainScene::BattleStageInfo_CloseButtonTouch() {}
 void MainScene::StamiaPlusCloseButton() {}
 void MainScene::StaminaFreeButtonCloseButton() {}
-void MainScene::WorldBossRecordCloseButtonTouch() {}
-void MainScene::BossRewardCloseButtonTouch() {}

@@ -30,9 +30,13 @@ const AccessRules& AccessRules::game() {
     // the service's own operations (the stage takeover, the boss damage), which read and write in
     // one transaction; plain writes cannot touch those columns. The nickname counter only counts up.
     auto fightStage = [](std::string name) { return TableRule{std::move(name), true, false, {}, {}, {}}; };
+    // A world boss: anyone inserts one as its finder. Anyone stamps "LimitTime", and "EndTime" with
+    // "EndTimeCheck" once; a fighter marks its own "UDam"+n reward as taken; the finder alone
+    // settles "BossMakeCheck", "AllBossLv" and its "FindUserRewardCheck". The value rules behind
+    // these columns are the guard's (ServiceWorldBoss.cpp).
     auto worldBoss = [](std::string name) {
-        TableRule r{std::move(name), true, true, {"LimitTime", "EndTime", "EndTimeCheck", "FindUserRewardCheck"}, {}, {}};
-        r.serverOnly = {"HP", "ConnectUser", "AllUser", "UDam#"};
+        TableRule r{std::move(name), true, true, {"LimitTime", "EndTime", "EndTimeCheck", "UDam#"}, {}, {}};
+        r.serverOnly = {"HP", "MaxHP", "ConnectUser", "AllUser"};
         return r;
     };
     // One row per player; nobody else reads or writes it (a lost stage is stamped by the takeover).
@@ -56,7 +60,7 @@ const AccessRules& AccessRules::game() {
         ranking("RankingTable_World"),
         // Players read the counter and take the next number; nobody may set it or move it back.
         TableRule{"UserNumber", true, false, {}, {}, {"UserN"}},
-    });
+    }, {{"WorldBoss", RowGuard::WorldBoss}, {"WorldBoss_World", RowGuard::WorldBoss}});
     return rules;
 }
 
@@ -64,6 +68,12 @@ TableRule AccessRules::ruleFor(const std::string& table) const {
     for (const auto& r : rules_)
         if (r.table == table) return r;
     return TableRule{table, false, true, {}, {}, {}};
+}
+
+RowGuard AccessRules::guardFor(const std::string& table) const {
+    for (const auto& [name, guard] : guards_)
+        if (name == table) return guard;
+    return RowGuard::None;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Who may read and change the rows of each table. The service asks this one table for every
 // row operation; the client's word is never taken for ownership.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::server {
@@ -11,6 +12,10 @@ bool isSafeName(const std::string& name);
 
 // A column pattern is a full name ("TopScore") or a prefix followed by a number ("UDam#" matches UDam1, UDam27).
 bool columnMatches(const std::string& pattern, const std::string& column);
+
+// Tables whose rows also follow rules on values (who may write what, and when); the service runs
+// the guard before every change of such a row. The world boss's guard is in ServiceWorldBoss.cpp.
+enum class RowGuard { None, WorldBoss };
 
 struct TableRule {
     std::string table;
@@ -28,9 +33,11 @@ class AccessRules {
 public:
     // The game's declared tables; any other safely named table is owner-only.
     static const AccessRules& game();
-    explicit AccessRules(std::vector<TableRule> rules) : rules_(std::move(rules)) {}
+    explicit AccessRules(std::vector<TableRule> rules, std::vector<std::pair<std::string, RowGuard>> guards = {})
+        : rules_(std::move(rules)), guards_(std::move(guards)) {}
 
     TableRule ruleFor(const std::string& table) const;
+    RowGuard guardFor(const std::string& table) const;
 
     bool mayRead(const TableRule& r, bool owner) const { return owner || r.publicRead; }
     bool mayWriteColumn(const TableRule& r, bool owner, const std::string& column) const;
@@ -41,6 +48,7 @@ public:
 
 private:
     std::vector<TableRule> rules_;
+    std::vector<std::pair<std::string, RowGuard>> guards_;
 };
 
 }  // namespace platform::server

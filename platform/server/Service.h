@@ -204,6 +204,10 @@ private:
                       const nlohmann::json& columns, nlohmann::json* rendered = nullptr);
     Reply applyCalculation(const Caller& c, const std::string& table, const std::string& inDate,
                            const std::vector<Calculation>& calculations);
+    // World-boss rows (ServiceWorldBoss.cpp): a refusal, or nothing when the change may go ahead.
+    // The insert check also puts the finder's name from its sign-in into `columns`.
+    std::optional<Reply> worldBossInsertRefusal(const Caller& c, nlohmann::json& columns);
+    std::optional<Reply> worldBossWriteRefusal(const Caller& c, const StoredRow& row, const nlohmann::json& columns);
 
     int64_t periodStart(int64_t ms) const;
     // The first hour of a week, while the week before is paid: scores are refused ("428").

@@ -190,6 +190,11 @@ Reply Service::insertRow(const std::string& session, const std::string& table, c
         if (auto bad = checkTable(table)) return *bad;
         TableRule rule = config_.rules.ruleFor(table);
         if (!rule.playersInsert) return Reply::forbidden("players do not add rows to " + table);
+        if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
+            json checked = columns;
+            if (auto refused = worldBossInsertRefusal(c, checked)) return *refused;
+            return insertOwned(c.account, table, checked);
+        }
         if (!rule.onePerOwner) return insertOwned(c.account, table, columns);
         if (auto bad = checkColumns(columns, true)) return *bad;
         Transaction tx(*db_);  // the test and the insert under one write lock: two racing inserts make one row
@@ -213,17 +218,21 @@ Reply Service::applyUpdate(const Caller& c, const std::string& table, const std:
     if (!row) return Reply::notFound("row not found");
     TableRule rule = config_.rules.ruleFor(table);
     bool owner = row->owner == c.account;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        if (!config_.rules.mayWriteColumn(rule, owner, it.key()))
-            return Reply::forbidden(AccessRules::isServerOnly(rule, it.key())
-                                        ? "column " + it.key() + " of " + table + " changes only through its own operation"
-                                        : "column " + it.key() + " of " + table + " belongs to another player");
-        if (AccessRules::isRaiseOnly(rule, it.key())) {
-            if (!isWhole64(it.value())) return Reply::badRequest("column " + it.key() + " takes a whole 64-bit number");
-            // Compared in the same write lock as the write, so of two racing raises the higher stays.
-            const json& stored = row->value.contains(it.key()) ? row->value[it.key()] : json();
-            if (isWhole64(stored) && stored.get<int64_t>() >= it.value().get<int64_t>())
-                return Reply::conflict("column " + it.key() + " already holds as much or more");
+    if (config_.rules.guardFor(table) == RowGuard::WorldBoss) {
+        if (auto refused = worldBossWriteRefusal(c, *row, columns)) return *refused;
+    } else {
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            if (!config_.rules.mayWriteColumn(rule, owner, it.key()))
+                return Reply::forbidden(AccessRules::isServerOnly(rule, it.key())
+                                            ? "column " + it.key() + " of " + table + " changes only through its own operation"
+                                            : "column " + it.key() + " of " + table + " belongs to another player");
+            if (AccessRules::isRaiseOnly(rule, it.key())) {
+                if (!isWhole64(it.value())) return Reply::badRequest("column " + it.key() + " takes a whole 64-bit number");
+                // Compared in the same write lock as the write, so of two racing raises the higher stays.
+                const json& stored = row->value.contains(it.key()) ? row->value[it.key()] : json();
+                if (isWhole64(stored) && stored.get<int64_t>() >= it.value().get<int64_t>())
+                    return Reply::conflict("column " + it.key() + " already holds as much or more");
+            }
         }
     }
     for (auto it = columns.begin(); it != columns.end(); ++it) row->value[it.key()] = it.value();
@@ -266,6 +275,8 @@ Reply Service::applyCalculation(const Caller& c, const std::string& table, const
     auto row = loadRow(table, inDate);
     if (!row) return Reply::notFound("row not found");
     TableRule rule = config_.rules.ruleFor(table);
+    if (config_.rules.guardFor(table) == RowGuard::WorldBoss)
+        return Reply::forbidden("the counters of " + table + " change only by the fight's own operation");
     bool owner = row->owner == c.account;
     for (const auto& calc : calculations) {
         if (!isSafeName(calc.column) || reserved(calc.column)) return Reply::badRequest("column name is not allowed");

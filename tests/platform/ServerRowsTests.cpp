@@ -61,7 +61,7 @@ TEST_F(ServerRowsTest, WritesOutsideTheAccessRulesAreRefused) {
     Reply own = holder->insert("TimeRewards", {{"Score1", 10}, {"LoseTime1", ""}, {"Gold", 0}});
     ASSERT_TRUE(own.success);
     std::string key = own.json["inDate"];
-    Reply boss = holder->insert("WorldBoss", {{"HP", 1000}, {"FindUserName", "holder"}, {"AllUser", 0}});
+    Reply boss = holder->insert("WorldBoss", {{"HP", 1000}, {"MaxHP", 1000}, {"AllUser", 0}});
     std::string bossKey = boss.json["inDate"];
 
     struct Case {

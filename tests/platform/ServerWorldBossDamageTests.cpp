@@ -47,7 +47,7 @@ TEST_F(ServerWorldBossDamageTest, FightsSubtractHitPointsAndKeepOneRecordPerFigh
                                   {"최고피해량", 300'000},
                                   {"보상획득확인", false},
                                   {"OwnerIndate", fighter->userInDate()}}));
-    EXPECT_EQ(r["FindUserName"], "old") << "only the finder's fight renames the boss";
+    EXPECT_EQ(r["FindUserName"], "Finder") << "the finder's name from its sign-in; only the finder's fight renames the boss";
 
     // The second fight keeps its number: one more try, the total grows, the best stays.
     Reply second = fighter->worldBossDamage("WorldBoss", boss, 100'000);

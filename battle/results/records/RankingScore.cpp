@@ -1,8 +1,6 @@
 // The ranking record of a stage end: the player's one ranking row keeps the best score with the
 // deck that made it, and a new best goes to the weekly leaderboard.
 
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include "battle/field/GameScene.h"
@@ -17,15 +15,6 @@ using platform::server::Client;
 using platform::server::Reply;
 
 namespace {
-
-// A float as the shortest decimal that reads back as the same float (1.1f is 1.1, not 1.100000023841858).
-double ShortestDecimal(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return v;
-    *end = '\0';
-    return std::strtod(buf, nullptr);
-}
 
 void RaiseChangeCounter() {
     // The local copy then wins the next sign-in, so the record is not lost.
@@ -53,7 +42,7 @@ nlohmann::ordered_json GameScene::RankingSaveData::ToJson() const {
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const auto& row : HeroOptionValue) {
         nlohmann::ordered_json line = nlohmann::ordered_json::array();
-        for (float v : row) line.push_back(ShortestDecimal(v));
+        for (float v : row) line.push_back(server_records::ShortestDecimal(v));
         values.push_back(std::move(line));
     }
     nlohmann::ordered_json out;

@@ -1,6 +1,8 @@
 #include "battle/results/records/ServerRecordSteps.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/server/GameServer.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,14 @@ std::string ServerTime(engine::World& world) {
     if (time.empty()) engine::logInfo("records", "서버시간 받기 실패:", r.message);
     else engine::logInfo("records", "서버시간:", time);
     return time;
+}
+
+double ShortestDecimal(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
+    if (ec != std::errc()) return v;
+    *end = '\0';
+    return std::strtod(buf, nullptr);
 }
 
 long long WholeNumber(const nlohmann::json& row, const std::string& column) {

@@ -121,11 +121,11 @@ void BuildWorldBossResultCell(GameObject* cell) {
     engine::LocalizedText::ensure(*name->gameObject()).setTerm("StageEndBossFinder");
     // The bar before this fight lies under the bar after it, so the fight's share shows as the
     // difference between them.
-    engine::Slider* after = MakeBar(cell, "HPSlider", {60, -14}, {400, 30}, Color::bytes(30, 30, 36), Color::bytes(200, 60, 60));
+    engine::Slider* after = MakeBar(cell, "HPSlider", {60, -4}, {400, 28}, Color::bytes(30, 30, 36), Color::bytes(200, 60, 60));
     GameObject* hp = after->gameObject();
-    engine::Slider* before = MakeBar(hp, "HPSlider2", {0, 0}, {400, 30}, Color(0, 0, 0, 0), Color::bytes(240, 170, 60));
+    engine::Slider* before = MakeBar(hp, "HPSlider2", {0, 0}, {400, 28}, Color(0, 0, 0, 0), Color::bytes(240, 170, 60));
     // Drawn first, under the hit points left.
     before->gameObject()->setSiblingIndex(0);
-    ui::MakeText(hp, "NText", {-40, 0}, {300, 30}, "", 20);
-    ui::MakeText(hp, "NText2", {150, -30}, {120, 26}, "", 20, engine::TextAnchor::MiddleRight, Color::bytes(240, 170, 60));
+    ui::MakeText(hp, "NText", {-40, 0}, {300, 28}, "", 20);
+    ui::MakeText(hp, "NText2", {150, -28}, {120, 24}, "", 18, engine::TextAnchor::MiddleRight, Color::bytes(240, 170, 60));
 }

@@ -107,8 +107,9 @@ void BuildStageEndObjects(engine::World& w, GameObject* canvas2) {
              ->gameObject(),
          "BattleDefeat");
     GameObject* boss = Hidden(ui::MakeRect(panel, "BossEndRoot", {0, 420}, {600, 110}));
-    Term(ui::MakeText(boss, "Text", {0, 0}, {600, 110}, "", 60)->gameObject(), "StageEndBossEnd");
-    BuildWorldBossResultCell(ui::MakeRect(boss, "WorldBossCell", {0, -120}, {560, 100}));
+    // A smaller title over the boss cell, both above the play time.
+    Term(ui::MakeText(boss, "Text", {0, 70}, {600, 50}, "", 40)->gameObject(), "StageEndBossEnd");
+    BuildWorldBossResultCell(ui::MakeRect(boss, "WorldBossCell", {0, -20}, {560, 100}));
 
     GameObject* playTime = ui::MakeRect(panel, "PlayTimeRoot", {0, 320}, {560, 50});
     ui::MakeText(playTime, "PlayTimeText", {120, 0}, {280, 50}, "0:00", 32, engine::TextAnchor::MiddleRight);

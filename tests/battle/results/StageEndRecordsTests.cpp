@@ -39,6 +39,11 @@ struct RecordsFixture : BattleFixture {
     std::unique_ptr<Client> b;
 
     RecordsFixture() {
+        // A Wednesday noon: never inside the leaderboard's weekly tally, whenever the test runs.
+        int64_t wednesday = 0;
+        platform::server::parseUtc("2024-05-08T12:00:00.000Z", wednesday);
+        w->device().setClockOffsetMs(0);
+        w->device().setClockOffsetMs(wednesday - w->device().nowMs());
         Client& c = a();
         EXPECT_TRUE(c.initialize().success);
         EXPECT_TRUE(c.customSignUp("a", "a-long-enough-password").success);
@@ -232,6 +237,8 @@ TEST(StageEndWorldBoss, HitPointTexts) {
 
 TEST(StageEndWorldBoss, DamageGoesToTheBossAndTheCellShowsIt) {
     RecordsFixture f;
+    // The finder's name on a new boss is the one its account signs in with.
+    ASSERT_TRUE(f.b->updateNickname("<b>Nb</b>").success);
     const std::string boss = f.b->insert("WorldBoss", {{"BossNumber", 1}, {"BossLv", 3}, {"MaxHP", 10'000'000},
                                                        {"HP", 10'000'000}, {"FindUserName", "<b>Nb</b>"},
                                                        {"AllUser", 0}, {"ConnectUser", 0}})

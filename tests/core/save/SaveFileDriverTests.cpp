@@ -61,6 +61,16 @@ TEST_F(SaveFileDriver, SetWritesTheFileAndTheNextStartReadsItBack) {
     ASSERT_EQ(run("scene LoginScene\nset Gold 77\nset SFXVolumeKey 0.25\n"), 0);
     EXPECT_EQ(platform::save::SaveStore(fs::path(dir) / "SaveData1").load("Gold", 0), 77);
     EXPECT_EQ(run("scene LoginScene\nset HeroHaveCheck [true]\n"), 1) << "a value of the wrong shape";
+    // Records keep the quotes of their JSON keys.
+    std::string heroes = "[";
+    for (int i = 0; i < 37; ++i)
+        heroes += std::string(i ? "," : "") + R"({"Level": )" + (i == 4 ? "7" : "1") +
+                  R"(, "HaveNumber": 0, "OptionID": [0,0,0,0,0,0], "OptionValue": [0,0,0,0,0,0]})";
+    heroes += "]";
+    ASSERT_EQ(run("scene LoginScene\nset HeroDataSave " + heroes + "\n"), 0);
+    auto saved = platform::save::SaveStore(fs::path(dir) / "SaveData1").load("HeroDataSave", json());
+    ASSERT_TRUE(saved.is_array());
+    EXPECT_EQ(saved[4]["Level"], 7);
     EXPECT_EQ(run("scene LoginScene\nexpect-saved Gold == 77\nexpect-saved SFXVolumeKey == 0.25\n"
                   "expect-saved UserIDSave == 0\nexpect-saved HeroHaveCheck != []\n"),
               0);

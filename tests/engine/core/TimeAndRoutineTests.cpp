@@ -240,3 +240,36 @@ TEST(Routines, ARoutineStoppedThroughItsOwnHandleIsFreedWhenItSuspends) {
     w.frames(10);
     EXPECT_EQ(r->resumed, 0);
 }
+
+// Pooled objects: many owners start routines, half of them are put away, and the rest must keep
+// theirs, round after round, while finished routines are freed and their memory reused.
+TEST(Routines, PuttingOwnersAwayEndsOnlyTheirOwnRoutines) {
+    TestWorld w;
+    std::vector<GameObject*> objects;
+    std::vector<Runner*> runners;
+    for (int i = 0; i < 12; ++i) {
+        objects.push_back(w->createObject("R" + std::to_string(i)));
+        runners.push_back(objects.back()->addComponent<Runner>());
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            objects[i]->setActive(true);
+            runners[i]->log.clear();
+            runners[i]->startRoutine(runners[i]->waitGame(0.25 + 0.05 * static_cast<double>(i % 3)));
+            runners[i]->startRoutine(runners[i]->waitFlag());
+        }
+        w.frames(6);
+        for (size_t i = (round % 2); i < objects.size(); i += 2) objects[i]->setActive(false);
+        for (Runner* r : runners) r->flag = true;
+        w.frames(30);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const bool away = i % 2 == static_cast<size_t>(round % 2);
+            EXPECT_EQ(runners[i]->log, away ? std::vector<std::string>{}
+                                            : (std::vector<std::string>{"flag", "game"}))
+                << "owner " << i;
+        }
+        for (Runner* r : runners) r->flag = false;
+        EXPECT_EQ(w->routines().count(), 0u);
+    }
+}

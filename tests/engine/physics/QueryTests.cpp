@@ -161,3 +161,46 @@ TEST(ShapeTests, RotatedBoxesAndSpheres) {
         EXPECT_EQ(shapesOverlap(c.other, unit), c.overlaps) << c.what << " (swapped)";
     }
 }
+
+// A collider's world shape is kept between queries: every change that moves or resizes it must
+// still be seen by the next query. The collider sits on a child, so some changes come from above.
+TEST(OverlapSphere, SeesEveryChangeOfAShapeBetweenQueries) {
+    enum Only { Both, SphereOnly, BoxOnly };
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& holder, GameObject& child);
+        Vector3 probe;  // covered after the change only
+        Only only;
+    };
+    const Case cases[] = {
+        {"holder moved", [](GameObject& h, GameObject&) { h.setPosition({2, 0, 0}); }, {2.5f, 0, 0}, Both},
+        {"holder turned", [](GameObject& h, GameObject&) { h.setRotation(Quaternion::euler(0, 180, 0)); },
+         {-0.5f, 0, 0}, Both},
+        {"holder scaled", [](GameObject& h, GameObject&) { h.setLocalScale({4, 4, 4}); }, {3.5f, 0, 0}, Both},
+        {"child scaled", [](GameObject&, GameObject& c) { c.setLocalScale({4, 4, 4}); }, {2.2f, 0, 0}, Both},
+        {"child moved", [](GameObject&, GameObject& c) { c.setLocalPosition({3, 0, 0}); }, {3, 0, 0}, Both},
+        {"offset changed", [](GameObject&, GameObject& c) { c.getComponent<Collider>()->setCenter({3, 0, 0}); },
+         {3.5f, 0, 0}, Both},
+        {"radius grown", [](GameObject&, GameObject& c) { c.getComponent<SphereCollider>()->setRadius(3); },
+         {3, 0, 0}, SphereOnly},
+        {"box grown", [](GameObject&, GameObject& c) { c.getComponent<BoxCollider>()->setSize({6, 1, 1}); },
+         {3, 0, 0}, BoxOnly},
+    };
+    for (bool box : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.only == (box ? SphereOnly : BoxOnly)) continue;
+            SCOPED_TRACE(std::string(box ? "box, " : "sphere, ") + c.what);
+            TestWorld w;
+            Physics& physics = w->service<Physics>();
+            GameObject* holder = w->createObject("Holder");
+            GameObject* child = w->createObject("Child", holder);
+            child->setLocalPosition({0.5f, 0, 0});
+            if (box) child->addComponent<BoxCollider>(Vector3{1, 1, 1});
+            else child->addComponent<SphereCollider>(0.5f);
+            EXPECT_EQ(physics.overlapSphere({0.5f, 0, 0}, 0.1f).size(), 1u);
+            EXPECT_TRUE(physics.overlapSphere(c.probe, 0.1f).empty());
+            c.change(*holder, *child);
+            EXPECT_EQ(physics.overlapSphere(c.probe, 0.1f).size(), 1u);
+        }
+    }
+}

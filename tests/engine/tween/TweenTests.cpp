@@ -237,3 +237,29 @@ TEST_F(TweenFixture, KillByTargetStillFindsTweensAfterManyHaveComeAndGone) {
     EXPECT_FALSE(late->isActive());
     EXPECT_EQ(tweens.killTarget(obj), 0);
 }
+
+// Two moves in a row (x 0 -> 1, then on to 3, half a second each), played three times. Each
+// loop must show every move again: backwards on the yoyo's second pass, from the start after a
+// restart, although both moves had finished in the loop before.
+TEST_F(TweenFixture, LoopingSequencePlaysEveryFinishedMoveAgain) {
+    auto along = [](double s) { return s <= 0.5 ? 2 * s : 1 + 4 * (s - 0.5); };
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        obj->setLocalPosition({});
+        auto seq = tweens.sequence();
+        seq->append(tweens.localMoveX(obj, 1, 0.5f)->setEase(Ease::Linear))
+            .append(tweens.localMoveX(obj, 3, 0.5f)->setEase(Ease::Linear))
+            .setLoops(3, type);
+        for (int frame = 5; frame < 180; frame += 5) {
+            world.frames(5);
+            const double t = frame / 60.0;
+            const int loop = static_cast<int>(t);
+            const double local = t - loop;
+            const double s = type == LoopType::Yoyo && loop % 2 == 1 ? 1 - local : local;
+            ASSERT_NEAR(obj->localPosition().x, along(s), 2e-3) << "at " << t << " s";
+        }
+        world.frames(10);
+        EXPECT_NEAR(obj->localPosition().x, 3, 1e-4);
+        EXPECT_TRUE(seq->isComplete());
+    }
+}

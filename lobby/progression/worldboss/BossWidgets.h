@@ -1,0 +1,62 @@
+#pragma once
+// Small steps the world-boss and exploration screens share on their widgets.
+
+#include <functional>
+#include <string>
+
+#include "engine/localization/LocalizedText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "lobby/progression/worldboss/WorldBossRules.h"
+
+namespace boss_widgets {
+
+inline engine::GameObject* FirstChild(engine::GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
+
+inline engine::GameObject* Child(engine::GameObject* o, const char* path) { return o ? o->find(path) : nullptr; }
+
+inline void Show(engine::GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+inline void OnClick(engine::GameObject* o, std::function<void()> fn) {
+    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
+}
+
+inline void SetInteractable(engine::GameObject* o, bool on) {
+    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->setInteractable(on);
+}
+
+inline void SetText(engine::GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
+}
+
+inline void SetColor(engine::GameObject* o, engine::Color c) {
+    if (auto* g = o ? o->getComponent<engine::Graphic>() : nullptr) g->setColor(c);
+}
+
+inline void SetTerm(engine::GameObject* o, const std::string& term) {
+    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
+}
+
+inline void SetParam(engine::GameObject* o, const std::string& name, const std::string& value) {
+    if (o) engine::LocalizedText::ensure(*o).setParameter(name, value);
+}
+
+inline void SetTermText(engine::GameObject* o, const world_boss::TermText& t) {
+    if (!o) return;
+    auto& label = engine::LocalizedText::ensure(*o);
+    label.setParameters(t.params);
+    label.setTerm(t.term);
+}
+
+// A player's name: never read as markup, in the colour its tag names.
+inline void NameLook(engine::GameObject* o, const std::string& colorTag) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) {
+        t->richText = false;
+        t->setColor(world_boss::ColorOfTag(colorTag));
+    }
+}
+
+}  // namespace boss_widgets
