@@ -61,23 +61,6 @@ void OnClick(GameObject* o, std::function<void()> fn) {
     if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
 }
 
-void EtcButtonRowEnsure(engine::World& w) {
-    if (w.find("ETCGrid")) return;
-    GameObject* home = w.find("StageSelectBack");
-    if (!home) return;
-    GameObject* root = ui::MakeRect(home, "ETCButtonRoot", {290, 180}, {120, 340});
-    GameObject* back = ui::MakeImage(root, "Back", {0, 0}, {120, 340}, Color::bytes(20, 28, 26, 200))->gameObject();
-    GameObject* grid = ui::MakeRect(back, "ETCGrid", {0, 0}, {120, 340});
-    const char* const names[3] = {"QuestButton", "MailButton", "AttendanceButton"};
-    const char* const terms[3] = {"ETC_QuestButton", "ETC_MailButton", "ETC_AttendanceButton"};
-    for (int i = 0; i < 3; ++i) {
-        engine::Button* b = ui::MakeButton(grid, names[i], {0, 110.0f - 110.0f * float(i)}, {100, 100},
-                                           Color::bytes(70, 90, 130), " ", 20);
-        Term(b->gameObject()->findChild("Text"), terms[i]);
-        Hidden(ui::MakeImage(b->gameObject(), "NoticeDot", {40, 40}, {22, 22}, Color::bytes(230, 50, 50))->gameObject());
-    }
-}
-
 GameObject* EtcButton(engine::World& w, int i) {
     GameObject* grid = w.find("ETCGrid");
     return grid && i >= 0 && size_t(i) < grid->childCount() ? grid->child(size_t(i)) : nullptr;

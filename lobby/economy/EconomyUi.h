@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the economy screens share: item icons named by item code, showing one of them,
-// labels by term, and the lobby's row of small buttons (quests, mail, attendance).
+// labels by term, and the buttons of the lobby's row of small buttons (quests, mail, attendance).
 
 #include <functional>
 #include <string>
@@ -26,11 +26,8 @@ engine::GameObject* Hidden(engine::GameObject* o);
 // Adds `fn` to the click of the object's button (nothing when it has none).
 void OnClick(engine::GameObject* o, std::function<void()> fn);
 
-// The lobby's button row "ETCGrid" (under "StageSelectBack"/"ETCButtonRoot"/"Back"): child 0
-// quests, 1 mail, 2 attendance, each a button with a hidden "NoticeDot". Made only when the
-// scene does not hold it yet.
-void EtcButtonRowEnsure(engine::World& world);
-// Button `i` of that row, or nullptr.
+// Button `i` of the lobby's button row "ETCGrid" (child 0 quests, 1 mail, 2 attendance, each
+// with a "NoticeDot"), or nullptr.
 engine::GameObject* EtcButton(engine::World& world, int i);
 // Shows or hides the "NoticeDot" of button `i`.
 void EtcNoticeDot(engine::World& world, int i, bool on);

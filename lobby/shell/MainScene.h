@@ -1067,10 +1067,31 @@ private:
     void MailAllGetEnd(const MailAllGetState& state);
 
 public:
-    // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
+    // ---- attendance: the 30-day calendar (lobby/economy/attendance) ---------------------------
+    engine::GameObject* AttendanceRoot = nullptr;
+    // The attendance button's place in the lobby's button row.
+    int AttendanceNoticeDotNumber = 2;
+    // Rows of "AttendanceData" read at the first opening, and each row's item and count.
+    int AttendanceTotalDay = 0;
+    std::vector<std::string> Attendance_ItemName = std::vector<std::string>(30);
+    std::vector<int> Attendance_Count = std::vector<int>(30, 0);
+    // Today's day is open (the last check's answer).
+    bool AttendanceCheck = false;
+    // The calendar's cells are made.
+    bool AttendanceFirstCheck = false;
     void AttendanceMake();
-    // Closers the back key runs.
+    // check 1 also marks the calendar.
+    void AttendanceNoticCheck(int check);
+    void AttendanceButtonTouch();
+    void AttendanceGetButtonTouch(int num);
+    void AttendanceItemNameViewButtonTouch(int num);
     void AttendanceCloseButtonTouch();
+
+private:
+    engine::GameObject* AttendanceCell(int i) const;
+
+public:
+    // ---- steps of screens not built yet (lobby/shell/PendingSteps.cpp) ----------------------
 };
 
 // The objects of "MainScene" without its controller (tests put a fake controller on them).
@@ -1101,5 +1122,8 @@ void RegisterTokenBoxTemplates();
 // The mail window "MailRoot" and the post cell "4UI/MailCell".
 void MailObjectsMake(engine::World& world);
 void RegisterMailTemplates();
+// The attendance window "AttendanceRoot" and the day cell "4UI/AttendanceCell".
+void AttendanceObjectsMake(engine::World& world);
+void RegisterAttendanceTemplates();
 // Registers "MainScene" and the lobby's templates.
 void RegisterLobbyScenes(engine::World& world);

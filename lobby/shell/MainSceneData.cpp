@@ -204,6 +204,7 @@ void MainSceneObjectsMake(engine::World& w) {
     TutorialObjectsMake(w);
     TokenBoxObjectsMake(w);
     MailObjectsMake(w);
+    AttendanceObjectsMake(w);
     RewardPopup(w);
     NoticeRootMake(w);
     CanvasLoadingMake(w);
@@ -219,6 +220,7 @@ void RegisterLobbyScenes(engine::World& world) {
     RegisterArtifactPageTemplates();
     RegisterTokenBoxTemplates();
     RegisterMailTemplates();
+    RegisterAttendanceTemplates();
     RegisterQuestCellTemplate();
     RegisterRankingCellTemplate();
     RegisterTowerPageTemplates();

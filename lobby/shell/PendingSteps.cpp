@@ -4,5 +4,3 @@
 
 #include "lobby/shell/MainScene.h"
 
-void MainScene::AttendanceMake() {}
-void MainScene::AttendanceCloseButtonTouch() {}

@@ -32,4 +32,20 @@ TEST(EconomyScript, TwoAndAHalfBoxesOfTokensOpenTwoBoxes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(EconomyScript, AFreshPlayerTakesTheFirstDayOfAttendance) {
+    const std::string dir = testing_support::makeTempDir("game-economy");
+    EXPECT_EQ(testing_support::runGameScriptIn(dir,
+                                               "signin guest\n"
+                                               "scene MainScene\n"
+                                               "expect ETCGrid/#2/NoticeDot active == true\n"
+                                               "tap ETCGrid/#2\n"
+                                               "tap AttendanceRoot/#0/Grid/#0\n"
+                                               "expect AttendanceRoot/#0/Grid/#0/Clear active == true\n"
+                                               "expect Panel2 active == true\n"
+                                               "expect ETCGrid/#2/NoticeDot active == false\n"
+                                               "expect-saved AttendanceNumber == 1\n"),
+              0);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

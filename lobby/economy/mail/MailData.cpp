@@ -43,7 +43,6 @@ std::unique_ptr<GameObject> BuildMailCell(engine::World& w) {
 }  // namespace
 
 void MailObjectsMake(engine::World& w) {
-    EtcButtonRowEnsure(w);
     GameObject* root = ui::MakeCanvas(w, "MailRoot", 220);
     GameObject* window = Hidden(ui::MakeImage(root, "MailWindow", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.7f))->gameObject());
     ui::MakeImage(window, "Back", {0, 0}, {660, 1000}, kPanel);
