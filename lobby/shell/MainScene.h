@@ -946,7 +946,6 @@ public:
 private:
     void HeroPresetTabsView();
     void HeroUseModeLeave();
-    void HeroListScrolling(bool on);
     void HeroOptionMake();
     int HeroOptionHeld() const;
     int HeroOptionPrice() const;
