@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Singleton.h"
+#include "core/sound/SoundSlots.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenRunner.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "lobby/shell/MainScene.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
@@ -31,7 +33,8 @@ int Rows(int cards, int columns) { return std::max(0, (cards + columns - 1) / co
 
 }  // namespace
 
-GameObject* PageMake(engine::World& w, const PageKind& kind, const PageObjects& p, const PageCalls& calls) {
+GameObject* PageMake(MainScene& m, const PageKind& kind, const PageObjects& p, const PageCalls& calls) {
+    engine::World& w = m.world();
     const std::string noun = kind.noun;
     p.back = w.find(noun + "SelectBack");
     p.scrollView = Find(p.back, noun + "ScrollView");
@@ -51,16 +54,19 @@ GameObject* PageMake(engine::World& w, const PageKind& kind, const PageObjects& 
     p.upgradeAndUseRoot = Find(window, "UpgradeAndUseRoot");
     p.upgradeEffectImageRoot = Find(window, "UpgradeEffectImageRoot");
 
-    OnClick(Find(p.highlight, kind.cardName), calls.closePopup);
-    OnClick(Find(p.useRoot, "UseXButton"), calls.leaveUse);
-    OnClick(Find(window, noun + "InfoCloseButton"), calls.closeInfo);
-    OnClick(Child(p.upgradeAndUseRoot, 0), calls.upgrade);
-    OnClick(Child(p.upgradeAndUseRoot, 1), calls.use);
-    OnClick(Find(p.upgradeEffectImageRoot, "OKButton"), calls.closeUpgrade);
-    OnClick(Child(p.popup, 0), calls.info);
-    OnClick(Child(p.popup, 1), calls.use);
-    OnClick(Child(p.popup, 2), calls.info);
-    if (calls.remove) OnClick(Child(p.popup, 3), calls.remove);
+    auto bind = [&m](GameObject* button, PageCalls::Step step) {
+        if (step) OnClick(button, [&m, step] { (m.*step)(); });
+    };
+    bind(Find(p.highlight, kind.cardName), calls.closePopup);
+    bind(Find(p.useRoot, "UseXButton"), calls.leaveUse);
+    bind(Find(window, noun + "InfoCloseButton"), calls.closeInfo);
+    bind(Child(p.upgradeAndUseRoot, 0), calls.upgrade);
+    bind(Child(p.upgradeAndUseRoot, 1), calls.use);
+    bind(Find(p.upgradeEffectImageRoot, "OKButton"), calls.closeUpgrade);
+    bind(Child(p.popup, 0), calls.info);
+    bind(Child(p.popup, 1), calls.use);
+    bind(Child(p.popup, 2), calls.info);
+    bind(Child(p.popup, 3), calls.remove);
 
     // The rays behind a level-up keep turning, a twelfth of a turn every 3 s.
     if (GameObject* rays = Find(p.upgradeEffectImageRoot, "RImage"))
@@ -72,23 +78,23 @@ GameObject* PageMake(engine::World& w, const PageKind& kind, const PageObjects& 
 
     // Scrolling or letting go of the list closes the action popup.
     if (auto* trigger = p.scrollView ? p.scrollView->getComponent<engine::EventTrigger>() : nullptr) {
-        auto close = calls.closePopup;
-        trigger->endDrag.add([close](const engine::PointerEvent&) { close(); });
-        trigger->pointerUp.add([close](const engine::PointerEvent&) { close(); });
+        const PageCalls::Step close = calls.closePopup;
+        trigger->endDrag.add([&m, close](const engine::PointerEvent&) { (m.*close)(); });
+        trigger->pointerUp.add([&m, close](const engine::PointerEvent&) { (m.*close)(); });
     }
 
     for (size_t k = 0; p.topContent && k < kind.topSlots; ++k) {
         GameObject* card = engine::Resources::instantiate(w, kind.cardTemplate, p.topContent);
         if (!card) break;
         PlaceCard(card, k, kind.grid);
-        auto tap = calls.topCardTap;
-        OnClick(card, [tap, card] { tap(card); });
+        const auto select = calls.select;
+        OnClick(card, [&m, select, card] { (m.*select)(card, 1); });
     }
 
     GameObject* tabs = PresetTabs(p.topContentRoot);
     for (int i = 0; i < 3; ++i) {
-        auto tap = calls.presetTap;
-        OnClick(Child(tabs, size_t(i)), [tap, i] { tap(i); });
+        const auto tap = calls.presetTap;
+        OnClick(Child(tabs, size_t(i)), [&m, tap, i] { (m.*tap)(i); });
     }
     return window;
 }
@@ -171,19 +177,19 @@ void LayoutLists(const PageObjects& p, const PageKind& kind, int ownedCards, int
     back(p.notOwnedContentRoot, row * float(m) + 60, -(row / 2) * float(m) + 35);
 }
 
-GameObject* ListCard(engine::World& w, const PageKind& kind, GameObject* content, int i, int buttonNum,
-                     const std::function<void(GameObject*)>& tap) {
+GameObject* ListCard(MainScene& m, const PageKind& kind, GameObject* content, int i, int buttonNum,
+                     void (MainScene::*select)(GameObject*, int)) {
     if (!content) return nullptr;
     if (buttonNum == 1) return Child(content, size_t(std::max(0, i)));
-    GameObject* card = engine::Resources::instantiate(w, kind.cardTemplate, content);
+    GameObject* card = engine::Resources::instantiate(m.world(), kind.cardTemplate, content);
     if (card) {
         PlaceCard(card, content->childCount() - 1, kind.grid);
-        OnClick(card, [tap, card] { tap(card); });
+        OnClick(card, [&m, select, card, buttonNum] { (m.*select)(card, buttonNum); });
     }
     return card;
 }
 
-void ListMarks(GameObject* card, int buttonNum, std::vector<int>* fresh, int id) {
+void ListMarks(GameObject* card, int buttonNum, std::vector<int> Singleton::*freshList, int id) {
     if (buttonNum == 3) {
         Show(Find(card, "HaveNumberBack"), false);
         Show(Find(card, "HaveNumberBack/LevelBack"), false);
@@ -191,10 +197,12 @@ void ListMarks(GameObject* card, int buttonNum, std::vector<int>* fresh, int id)
         Show(Find(card, "HaveNot"), true);
     } else if (buttonNum == 2) {
         Show(Find(card, "NewBack"), false);
-        if (!fresh) return;
-        if (auto it = std::find(fresh->begin(), fresh->end(), id); it != fresh->end()) {
+        Singleton* s = Singleton::instance;
+        if (!s) return;
+        std::vector<int>& fresh = s->*freshList;
+        if (auto it = std::find(fresh.begin(), fresh.end(), id); it != fresh.end()) {
             Show(Find(card, "NewBack"), true);
-            fresh->erase(it);
+            fresh.erase(it);
         }
     }
 }
@@ -298,8 +306,11 @@ void PopupAfterLevelUp(GameObject* popup, bool enough) {
     Show(Child(popup, 2), enough);
 }
 
-engine::TweenPtr PlayLevelUpDisplay(engine::World& w, const PageKind& kind, GameObject* root,
+engine::TweenPtr PlayLevelUpDisplay(engine::World& w, const PageKind& kind, GameObject* root, float volume,
                                     const std::function<void(GameObject*)>& fill, const std::function<int()>& levelNow) {
+    Singleton* s = Singleton::instance;
+    if (!s || !root) return nullptr;
+    s->PlaySFX(s->SoundName_SFX[eSound_카드업그레이드], s->SFXVolume * volume, false, 1);
     Show(root, true);
     GameObject* banner = Child(Find(root, "Grid"), 0);
     Show(banner, false);

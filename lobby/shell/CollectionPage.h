@@ -18,6 +18,7 @@ namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
+class MainScene;
 class Singleton;
 
 namespace collection {
@@ -60,17 +61,18 @@ struct PageObjects {
     engine::GameObject*& upgradeEffectImageRoot;
 };
 
-// What the page's buttons do. `remove` is the popup's fourth button, where the page has one.
+// What the page's buttons call on the lobby's controller. `remove` is the popup's fourth button,
+// where the page has one; `select` gets a tapped card and where it lies (1 the top row).
 struct PageCalls {
-    std::function<void()> closePopup, leaveUse, info, closeInfo, upgrade, use, closeUpgrade, remove;
-    std::function<void(engine::GameObject* card)> topCardTap;
-    std::function<void(int preset)> presetTap;
+    using Step = void (MainScene::*)();
+    Step closePopup, leaveUse, info, closeInfo, upgrade, use, closeUpgrade, remove;
+    void (MainScene::*select)(engine::GameObject* card, int selectnum);
+    void (MainScene::*presetTap)(int preset);
 };
 
 // Finds the page's objects, binds its buttons, makes the top row's cards and starts the level-up
 // display's turning rays. Returns the info panel's window.
-engine::GameObject* PageMake(engine::World& world, const PageKind& kind, const PageObjects& page,
-                             const PageCalls& calls);
+engine::GameObject* PageMake(MainScene& scene, const PageKind& kind, const PageObjects& page, const PageCalls& calls);
 
 void PresetTabsView(engine::GameObject* topContentRoot, int active, const char* idleColour);
 
@@ -94,12 +96,13 @@ int RebuildLists(engine::World& world, const PageObjects& page, int lastId, cons
 void LayoutLists(const PageObjects& page, const PageKind& kind, int ownedCards, int notOwnedCards);
 
 // The card a list shows: the top row's card at `i` (buttonNum 1), else a new card after the
-// list's others, which calls `tap` when tapped.
-engine::GameObject* ListCard(engine::World& world, const PageKind& kind, engine::GameObject* content, int i,
-                             int buttonNum, const std::function<void(engine::GameObject* card)>& tap);
+// list's others, which is `select`ed with its buttonNum when tapped.
+engine::GameObject* ListCard(MainScene& scene, const PageKind& kind, engine::GameObject* content, int i, int buttonNum,
+                             void (MainScene::*select)(engine::GameObject* card, int selectnum));
 // The marks of a list: a card not owned (3) shows "HaveNot" instead of its level; an owned card
-// (2) shows "NewBack" the first time it is drawn after the entry was obtained (it leaves `fresh`).
-void ListMarks(engine::GameObject* card, int buttonNum, std::vector<int>* fresh, int id);
+// (2) shows "NewBack" the first time it is drawn after the entry was obtained (it leaves the
+// manager's list `fresh`).
+void ListMarks(engine::GameObject* card, int buttonNum, std::vector<int> Singleton::*fresh, int id);
 // A card's tier colours and term, by tier (or grade) index 0..4.
 void TierLooks(const Singleton& s, engine::GameObject* card, size_t tierIndex);
 // A card's level, and its copies against the copies the level needs (full at the last level).
@@ -130,9 +133,10 @@ void PriceColour(engine::GameObject* upgradeAndUseRoot, engine::GameObject* popu
 void ShowPrice(engine::GameObject* button, int price);
 // After a level-up the popup offers the priced info button while copies for another are there.
 void PopupAfterLevelUp(engine::GameObject* popup, bool enough);
-// The level-up display: the card (`fill` draws it) and its level, which turns over to the new
-// one as the sequence runs (`levelNow` reads it). Returns the sequence for the page to extend.
-engine::TweenPtr PlayLevelUpDisplay(engine::World& world, const PageKind& kind, engine::GameObject* root,
+// The level-up display with its sound at `volume` (of the player's effect volume): the card
+// (`fill` draws it) and its level, which turns over to the new one as the sequence runs
+// (`levelNow` reads it). Returns the sequence for the page to extend, or null without a display.
+engine::TweenPtr PlayLevelUpDisplay(engine::World& world, const PageKind& kind, engine::GameObject* root, float volume,
                                     const std::function<void(engine::GameObject* card)>& fill,
                                     const std::function<int()>& levelNow);
 

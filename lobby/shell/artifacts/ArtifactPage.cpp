@@ -73,18 +73,14 @@ void MainScene::ArtifactMake() {
     ArtifactMaxLevel = 10;
     LevelEffectColor_Black = engine::Color(1, 1, 1, 0.5f);
     LevelEffectColor_White = engine::Color(1, 1, 1, 1);
-    collection::PageCalls calls;
-    calls.closePopup = [this] { ScrollTouch_Artifact(); };
-    calls.leaveUse = [this] { ArtifactUseRootTouch(); };
-    calls.info = [this] { ArtifactInfoButtonTouch(); };
-    calls.closeInfo = [this] { ArtifactInfoCloseButtonTouch(); };
-    calls.upgrade = [this] { ArtifactUpgradeButtonTouch(); };
-    calls.use = [this] { ArtifactUseButtonTouch(); };
-    calls.closeUpgrade = [this] { ArtifactUpgradeEffectImageRoot_OKButtonTouch(); };
-    calls.remove = [this] { ArtifactDelButtonTouch(); };
-    calls.topCardTap = [this](GameObject* card) { ArtifactSelectButton(card, 1); };
-    calls.presetTap = [this](int i) { ArtifactSelectSaveTapBarTouch(i); };
-    GameObject* window = collection::PageMake(world(), kArtifactPage, Objects(*this), calls);
+    using M = MainScene;
+    GameObject* window = collection::PageMake(
+        *this, kArtifactPage, Objects(*this),
+        {.closePopup = &M::ScrollTouch_Artifact, .leaveUse = &M::ArtifactUseRootTouch, .info = &M::ArtifactInfoButtonTouch,
+         .closeInfo = &M::ArtifactInfoCloseButtonTouch, .upgrade = &M::ArtifactUpgradeButtonTouch,
+         .use = &M::ArtifactUseButtonTouch, .closeUpgrade = &M::ArtifactUpgradeEffectImageRoot_OKButtonTouch,
+         .remove = &M::ArtifactDelButtonTouch, .select = &M::ArtifactSelectButton,
+         .presetTap = &M::ArtifactSelectSaveTapBarTouch});
     ArtifactExpGrid = Find(window, "ArtifactStatRoot/ExpBack/ArtifactExpGrid");
     ArtifactSelectSaveTapBarColorCode();
     Show(ArtifactSelectBack, false);
@@ -125,8 +121,8 @@ void MainScene::ArtifactInfoSetting() {
 }
 
 void MainScene::ArtifactCellMake(GameObject* content, int i, int a, int b, int buttonNum) {
-    GameObject* card = collection::ListCard(world(), kArtifactPage, content, i, buttonNum,
-                                            [this, buttonNum](GameObject* c) { ArtifactSelectButton(c, buttonNum); });
+    GameObject* card =
+        collection::ListCard(*this, kArtifactPage, content, i, buttonNum, &MainScene::ArtifactSelectButton);
     if (!card) return;
     const int id = buttonNum == 1 ? a : i + 1;
     ArtifactPicture(card, id);
@@ -136,8 +132,7 @@ void MainScene::ArtifactCellMake(GameObject* content, int i, int a, int b, int b
 void MainScene::ArtifactCellMake_1(GameObject* card, int a, int b, int buttonNum) {
     if (ArtifactCellScript* cell = CellOf(card)) cell->ArtifactNumber = a;
     ArtifactCellMake_2(card, a, b);
-    Singleton* s = Singleton::instance;
-    collection::ListMarks(card, buttonNum, s ? &s->ArtifactNewOpenViewNum : nullptr, a);
+    collection::ListMarks(card, buttonNum, &Singleton::ArtifactNewOpenViewNum, a);
 }
 
 void MainScene::ArtifactCellMake_2(GameObject* card, int artifactId, int gradeIndex) {

@@ -135,13 +135,9 @@ void MainScene::ArtifactUpgradeButtonTouch() {
 }
 
 void MainScene::ArtifactUpgradeEffectImageView() {
-    Singleton* s = Singleton::instance;
-    GameObject* root = ArtifactUpgradeEffectImageRoot;
-    if (!s || !root) return;
     const int a = SelectArtifactNum;
-    s->PlaySFX(s->SoundName_SFX[eSound_카드업그레이드], s->SFXVolume * eSound_UpgradeValue, false, 1);
     collection::PlayLevelUpDisplay(
-        world(), kArtifactPage, root,
+        world(), kArtifactPage, ArtifactUpgradeEffectImageRoot, eSound_UpgradeValue,
         [this, a](GameObject* card) {
             ArtifactPicture(card, a);
             ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));

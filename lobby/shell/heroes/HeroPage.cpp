@@ -58,21 +58,15 @@ int MainScene::HeroPriceOf(int level) const {
 }
 
 void MainScene::HeroSelectMenuMake() {
-    engine::World& w = world();
     HeroMaxLevel = 10;
     HeroUpgradePrice = {100, 200, 400, 700, 1200, 2000, 3000, 4500, 7000, 10000};
     UpgradeRedColor = engine::Color(1, 0.2f, 0.2f, 1);
-    collection::PageCalls calls;
-    calls.closePopup = [this] { ScrollTouch(); };
-    calls.leaveUse = [this] { HeroUseRootTouch(); };
-    calls.info = [this] { HeroInfoButtonTouch(); };
-    calls.closeInfo = [this] { HeroInfoCloseButtonTouch(); };
-    calls.upgrade = [this] { HeroUpgradeButtonTouch(); };
-    calls.use = [this] { HeroUseButtonTouch(); };
-    calls.closeUpgrade = [this] { UpgradeEffectImageRoot_OKButtonTouch(); };
-    calls.topCardTap = [this](GameObject* card) { HeroSelectButton(card, 1); };
-    calls.presetTap = [this](int i) { HeroSelectSaveTapBarTouch(i); };
-    collection::PageMake(w, kHeroPage, Objects(*this), calls);
+    using M = MainScene;
+    collection::PageMake(*this, kHeroPage, Objects(*this),
+                         {.closePopup = &M::ScrollTouch, .leaveUse = &M::HeroUseRootTouch, .info = &M::HeroInfoButtonTouch,
+                          .closeInfo = &M::HeroInfoCloseButtonTouch, .upgrade = &M::HeroUpgradeButtonTouch,
+                          .use = &M::HeroUseButtonTouch, .closeUpgrade = &M::UpgradeEffectImageRoot_OKButtonTouch,
+                          .remove = nullptr, .select = &M::HeroSelectButton, .presetTap = &M::HeroSelectSaveTapBarTouch});
 
     ElementInfoViewRoot = Find(HeroInfoViewRoot, "ElementInfoViewRoot");
     OnClick(Find(HeroAllContent, "ElementInfoViewButton"), [this] { ElementInfoViewButtonTouch(); });
@@ -107,8 +101,7 @@ void MainScene::HeroInfoSetting() {
 }
 
 void MainScene::HeroCellMake(GameObject* content, int i, int a, int b, int buttonNum) {
-    GameObject* card = collection::ListCard(world(), kHeroPage, content, i, buttonNum,
-                                            [this, buttonNum](GameObject* c) { HeroSelectButton(c, buttonNum); });
+    GameObject* card = collection::ListCard(*this, kHeroPage, content, i, buttonNum, &MainScene::HeroSelectButton);
     if (!card) return;
     const int heroId = buttonNum == 1 ? a : i + 1;
     Portrait(card, heroId);
@@ -118,8 +111,7 @@ void MainScene::HeroCellMake(GameObject* content, int i, int a, int b, int butto
 void MainScene::HeroCellMake_1(GameObject* card, int a, int b, int buttonNum) {
     if (HeroCell* cell = CellOf(card)) cell->HeroNumber = a;
     HeroCellMake_2(card, a, b);
-    Singleton* s = Singleton::instance;
-    collection::ListMarks(card, buttonNum, s ? &s->HeroNewOpenViewNum : nullptr, a);
+    collection::ListMarks(card, buttonNum, &Singleton::HeroNewOpenViewNum, a);
 }
 
 void MainScene::HeroCellMake_2(GameObject* card, int heroId, int tierIndex) {

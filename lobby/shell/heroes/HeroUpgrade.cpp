@@ -114,17 +114,15 @@ void MainScene::HeroUpgradeButtonTouch() {
 }
 
 void MainScene::HeroUpgradeEffectImageView() {
-    Singleton* s = Singleton::instance;
-    GameObject* root = HeroUpgradeEffectImageRoot;
-    if (!s || !root) return;
     const int h = SelectHeroNum;
-    s->PlaySFX(s->SoundName_SFX[eSound_카드업그레이드], s->SFXVolume * eSound_UpgradeValue, false, 1);
     auto levelNow = [h] {
         const HeroDataSave* now = HeroSaveOf(h);
         return now ? now->Level : 1;
     };
+    GameObject* root = HeroUpgradeEffectImageRoot;
     auto seq = collection::PlayLevelUpDisplay(
-        world(), kHeroPage, root, [this, h](GameObject* card) { ShowHero(*this, card, h); }, levelNow);
+        world(), kHeroPage, root, eSound_UpgradeValue, [this, h](GameObject* card) { ShowHero(*this, card, h); }, levelNow);
+    if (!seq) return;
     GameObject* banner = Child(Find(root, "Grid"), 0);
     seq->appendCallback([this, banner, levelNow] {
         Singleton* s = Singleton::instance;
