@@ -945,7 +945,6 @@ public:
 private:
     void HeroPresetTabsView();
     void HeroUseModeLeave();
-    void HeroListScrolling(bool on);
     void HeroOptionMake();
     int HeroOptionHeld() const;
     int HeroOptionPrice() const;
