@@ -72,6 +72,8 @@ private:
     Physics* physics_ = nullptr;  // set while registered
     uint32_t entryIndex_ = 0;     // this collider's place in the trigger pass numbered entryPass_
     uint64_t entryPass_ = 0;
+    uint32_t sweepRank_ = 0;  // this collider's place in the sweep order of pass rankPass_
+    uint64_t rankPass_ = 0;
     // The object's behaviours for trigger events, and the components they were read from; read
     // again whenever the object's components change.
     std::vector<ObjectId> seenComponents_;

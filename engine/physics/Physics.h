@@ -94,6 +94,7 @@ private:
     struct Entry {
         Collider* collider;
         ObjectId id;
+        uint64_t sequence;
         uint32_t epoch;
         WorldShape shape;
     };
@@ -105,6 +106,7 @@ private:
         uint32_t entry;
         uint32_t layerBit;
         uint32_t collidesWith;
+        uint32_t group;  // items of one layer that are all triggers or all solid
         bool trigger;
         int64_t firstStrip, lastStrip;
         bool big;
@@ -116,12 +118,13 @@ private:
         int64_t strip;
         int64_t firstStrip;  // of the item
         float lo;
-        uint32_t item;  // into sweep_
+        uint32_t item;   // into sweep_
+        uint32_t group;  // of the item
     };
     struct Pair {
         uint64_t seqA, seqB;  // seqA < seqB
         uint32_t epochA, epochB;
-        Weak<Collider> a, b;
+        ObjectId a, b;
         uint32_t entryA, entryB;  // valid during the pass that found the pair
     };
     struct Event {
@@ -153,6 +156,7 @@ private:
     };
     struct Binned {
         Collider* collider;
+        Aabb bounds;
         int x0, z0, x1, z1;  // x0 < 0: wide
     };
     QueryGrid* gridFor(uint32_t mask) const;
@@ -188,8 +192,16 @@ private:
     std::vector<int32_t> sweepOfEntry_;
     std::vector<uint32_t> order_;      // sweep_ indices by their low end on the sweep axis
     std::vector<uint8_t> placed_;
-    std::vector<ObjectId> lastOrder_;  // the colliders in the last pass's sweep order
+    std::vector<int32_t> rankSlots_;  // sweep items by their collider's place in the last order
+    size_t lastSweepSize_ = 0;
     int sweepAxis_ = 0, stripAxis_ = 2;
+    // Groups of sweep items (a layer and whether trigger) and which two groups can form pairs.
+    std::vector<int32_t> groupOfKey_;
+    std::vector<uint32_t> groupKeys_;
+    std::vector<uint8_t> groupsMeet_;             // groups x groups
+    std::vector<std::vector<uint32_t>> partners_;  // for each group, the other groups it meets
+    std::vector<size_t> runStart_, runEnd_, cursor_;
+    std::vector<uint32_t> runsHere_;
     std::vector<StripItem> strips_;
     std::vector<size_t> stripCounts_;
     std::vector<uint32_t> bigOnes_;

@@ -48,7 +48,7 @@ void Physics::buildGrid(QueryGrid& grid) const {
         const Aabb b = c->bounds();
         const bool finite = std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) &&
                             std::isfinite(b.max.z);
-        binned_.push_back({c, finite ? 0 : -1, 0, 0, 0});
+        binned_.push_back({c, b, finite ? 0 : -1, 0, 0, 0});
         if (!finite) continue;
         if (!any) {
             minX = b.min.x, maxX = b.max.x, minZ = b.min.z, maxZ = b.max.z;
@@ -85,7 +85,7 @@ void Physics::buildGrid(QueryGrid& grid) const {
             grid.wide.push_back(b.collider);
             continue;
         }
-        const Aabb box = b.collider->bounds();
+        const Aabb& box = b.bounds;
         b.x0 = cellOf(box.min.x, grid.originX, grid.nx), b.x1 = cellOf(box.max.x, grid.originX, grid.nx);
         b.z0 = cellOf(box.min.z, grid.originZ, grid.nz), b.z1 = cellOf(box.max.z, grid.originZ, grid.nz);
         if (b.x1 - b.x0 >= kWideCells || b.z1 - b.z0 >= kWideCells) {
