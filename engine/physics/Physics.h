@@ -143,6 +143,12 @@ private:
     // changed its shape, and kept while they move: a collider that moved since the build is also
     // tested from a short list, and every candidate is tested against its current shape, so the
     // answers are those of a test of every collider.
+    // A collider in a cell, with its box as it was at the build. A collider that moved since is
+    // also in the loose list, so a query may pass over a cell entry whose box is clear of it.
+    struct CellEntry {
+        Collider* collider;
+        Aabb bounds;
+    };
     struct QueryGrid {
         uint32_t mask = 0;
         bool built = false;
@@ -150,7 +156,7 @@ private:
         int nx = 0, nz = 0;
         size_t members = 0;
         std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
-        std::vector<Collider*> cells;
+        std::vector<CellEntry> cells;
         std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
         std::vector<Collider*> loose;  // moved or joined since the build
     };

@@ -102,7 +102,8 @@ void Physics::buildGrid(QueryGrid& grid) const {
     for (const Binned& b : binned_) {
         if (b.x0 < 0) continue;
         for (int z = b.z0; z <= b.z1; ++z)
-            for (int x = b.x0; x <= b.x1; ++x) grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = b.collider;
+            for (int x = b.x0; x <= b.x1; ++x)
+                grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = {b.collider, b.bounds};
     }
 }
 
