@@ -91,17 +91,13 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
             const float f = std::floor((v - origin) / grid->cell);
             return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(n - 1)));
         };
-        // A cell entry's box is the one from the build; every collider moved since is tested from
-        // the loose list, so an entry whose box is clear of the sphere needs no look at its collider.
-        // The margin covers rounding between the box and the shape inside it.
-        const float boxReach =
-            radius + 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
-        const float boxReachSq = boxReach * boxReach;
-        auto clear = [&](const Aabb& b) {
-            const float dx = std::max({b.min.x - centre.x, centre.x - b.max.x, 0.0f});
-            const float dy = std::max({b.min.y - centre.y, centre.y - b.max.y, 0.0f});
-            const float dz = std::max({b.min.z - centre.z, centre.z - b.max.z, 0.0f});
-            return dx * dx + dy * dy + dz * dz > boxReachSq;
+        // A cell entry's sphere is the one from the build; every collider moved since is tested
+        // from the loose list, so an entry whose sphere is clear of the query's needs no look at its
+        // collider. The margin covers rounding between that sphere and the shape inside it.
+        const float margin = 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
+        auto clear = [&](const CellEntry& e) {
+            const float r = e.radius + radius + margin * (1 + e.radius);
+            return (e.centre - centre).sqrMagnitude() > r * r;
         };
         if (grid->nx > 0 && grid->nz > 0) {
             const int x0 = cellOf(centre.x - reach, grid->originX, grid->nx);
@@ -113,7 +109,7 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
                     const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
                     for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) {
                         const CellEntry& e = grid->cells[i];
-                        if (!clear(e.bounds)) consider(e.collider);
+                        if (!clear(e)) consider(e.collider);
                     }
                 }
         }

@@ -143,11 +143,13 @@ private:
     // changed its shape, and kept while they move: a collider that moved since the build is also
     // tested from a short list, and every candidate is tested against its current shape, so the
     // answers are those of a test of every collider.
-    // A collider in a cell, with its box as it was at the build. A collider that moved since is
-    // also in the loose list, so a query may pass over a cell entry whose box is clear of it.
+    // A collider in a cell, with a sphere around its shape as it was at the build (the shape
+    // itself for a sphere). A collider that moved since is also in the loose list, so a query may
+    // pass over a cell entry whose sphere is clear of it.
     struct CellEntry {
         Collider* collider;
-        Aabb bounds;
+        Vector3 centre;
+        float radius;
     };
     struct QueryGrid {
         uint32_t mask = 0;
@@ -163,6 +165,8 @@ private:
     struct Binned {
         Collider* collider;
         Aabb bounds;
+        Vector3 centre;  // of a sphere around the shape
+        float radius;
         int x0, z0, x1, z1;  // x0 < 0: wide
     };
     QueryGrid* gridFor(uint32_t mask) const;

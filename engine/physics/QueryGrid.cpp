@@ -45,10 +45,13 @@ void Physics::buildGrid(QueryGrid& grid) const {
     bool any = false;
     for (Collider* c : colliders_) {
         if ((LayerTable::maskOf(c->gameObject()->layer()) & grid.mask) == 0) continue;
-        const Aabb b = c->bounds();
+        const WorldShape shape = c->worldShape();
+        const Aabb& b = shape.bounds;
         const bool finite = std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) &&
                             std::isfinite(b.max.z);
-        binned_.push_back({c, b, finite ? 0 : -1, 0, 0, 0});
+        const bool sphere = shape.kind == WorldShape::Kind::Sphere;
+        binned_.push_back({c, b, sphere ? shape.centre : (b.min + b.max) * 0.5f,
+                           sphere ? shape.radius : (b.max - b.min).magnitude() * 0.5f, finite ? 0 : -1, 0, 0, 0});
         if (!finite) continue;
         if (!any) {
             minX = b.min.x, maxX = b.max.x, minZ = b.min.z, maxZ = b.max.z;
@@ -103,7 +106,7 @@ void Physics::buildGrid(QueryGrid& grid) const {
         if (b.x0 < 0) continue;
         for (int z = b.z0; z <= b.z1; ++z)
             for (int x = b.x0; x <= b.x1; ++x)
-                grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = {b.collider, b.bounds};
+                grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = {b.collider, b.centre, b.radius};
     }
 }
 
