@@ -464,30 +464,22 @@ void Physics::sweepStrips() {
     }
 }
 
-// Pairs in creation order (entries are in creation order): grouped by their older collider by
-// counting, then each small group sorted by the newer one.
+// Pairs in creation order (entries are in creation order): sorted by the newer collider, then
+// stably by the older one, both by counting, so a collider in very many pairs (a wide zone over
+// a crowd) costs no more than the rest.
 void Physics::orderPairs(std::vector<Pair>& out) {
     const size_t n = entries_.size();
     pairCounts_.assign(n + 1, 0);
-    for (uint64_t key : pairKeys_) ++pairCounts_[(key >> 32) + 1];
+    for (uint64_t key : pairKeys_) ++pairCounts_[(key & 0xFFFFFFFFu) + 1];
     for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];
     sortedKeys_.resize(pairKeys_.size());
-    for (uint64_t key : pairKeys_) sortedKeys_[pairCounts_[key >> 32]++] = key;
-    for (size_t i = 0, begin = 0; i < n; ++i) {
-        size_t end = pairCounts_[i];
-        for (size_t x = begin + 1; x < end; ++x) {
-            uint64_t v = sortedKeys_[x];
-            size_t y = x;
-            while (y > begin && sortedKeys_[y - 1] > v) {
-                sortedKeys_[y] = sortedKeys_[y - 1];
-                --y;
-            }
-            sortedKeys_[y] = v;
-        }
-        begin = end;
-    }
-    out.reserve(sortedKeys_.size());
-    for (uint64_t key : sortedKeys_) {
+    for (uint64_t key : pairKeys_) sortedKeys_[pairCounts_[key & 0xFFFFFFFFu]++] = key;
+    pairCounts_.assign(n + 1, 0);
+    for (uint64_t key : sortedKeys_) ++pairCounts_[(key >> 32) + 1];
+    for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];
+    for (uint64_t key : sortedKeys_) pairKeys_[pairCounts_[key >> 32]++] = key;
+    out.reserve(pairKeys_.size());
+    for (uint64_t key : pairKeys_) {
         uint32_t ia = static_cast<uint32_t>(key >> 32), ib = static_cast<uint32_t>(key);
         const Entry& a = entries_[ia];
         const Entry& b = entries_[ib];
@@ -555,7 +547,7 @@ bool Physics::stillTakesPart(const Entry& e) const {
     return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
 }
 
-const std::vector<Weak<Behaviour>>& Physics::listenersOf(Collider& c) {
+const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
     if (c.listenersPass_ == passNumber_) return c.listeners_;
     c.listenersPass_ = passNumber_;
     const auto& comps = c.gameObject()->components();
@@ -578,14 +570,15 @@ void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
     // they still take part, which is checked before each call.
     const Entry& self = entries_[selfIndex];
     const Entry& other = entries_[otherIndex];
-    const std::vector<Weak<Behaviour>>& listeners = listenersOf(*self.collider);
+    const std::vector<Behaviour*>& listeners = listenersOf(*self.collider);
     // Callbacks run one after another, never inside each other, so the list stays put while it
     // is walked; a behaviour added meanwhile hears from the next pass.
     const size_t count = listeners.size();
     for (size_t k = 0; k < count; ++k) {
         if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        Behaviour* b = listeners[k].get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+        // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
+        Behaviour* b = listeners[k];
+        if (!b->isActiveAndEnabled()) continue;
         switch (kind) {
             case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
             case EventKind::Stay: b->onTriggerStay(*other.collider); break;

@@ -188,7 +188,7 @@ private:
     void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
     void send(EventKind kind, uint32_t self, uint32_t other);
-    const std::vector<Weak<Behaviour>>& listenersOf(Collider& c);
+    const std::vector<Behaviour*>& listenersOf(Collider& c);
 
     World& world_;
     int hookId_ = 0;

@@ -116,11 +116,16 @@ void Physics::objectMoved(GameObject& object, bool layerChanged) {
         for (auto& g : grids_) g.built = false;
         return;
     }
+    // Shots and effects move every frame on layers no query looks at: those cost one mask test.
     const uint32_t bit = LayerTable::maskOf(object.layer());
-    for (auto& g : grids_) {
-        if (!g.built || (g.mask & bit) == 0) continue;
-        for (const auto& comp : object.components())
-            if (Collider* c = comp->as<Collider>(); c && c->physics_ == this) g.loose.push_back(c);
+    bool wanted = false;
+    for (const auto& g : grids_) wanted = wanted || (g.built && (g.mask & bit) != 0);
+    if (!wanted) return;
+    for (const auto& comp : object.components()) {
+        Collider* c = comp->as<Collider>();
+        if (!c || c->physics_ != this) continue;
+        for (auto& g : grids_)
+            if (g.built && (g.mask & bit) != 0) g.loose.push_back(c);
     }
 }
 
