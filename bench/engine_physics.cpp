@@ -122,7 +122,8 @@ void BM_FixedStepStill(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStepStill)->Unit(benchmark::kMicrosecond);
 
-// The crowd piled up at the gate, with the battle's layer switches: monsters ignore monsters,
+// The crowd piled up at the gate as in a battle (49 heroes, 150 monsters against the castle
+// wall, a few shots and zones), with the battle's layer switches: monsters ignore monsters,
 // shots ignore shots and heroes ignore heroes, so the pile's own pairs are never wanted.
 struct PiledAtGate {
     static constexpr int kHeroWeapon = 13, kHeroSkill = 14;
@@ -158,9 +159,14 @@ struct PiledAtGate {
             m->addComponent<TriggerCounter>();
             monsters.push_back(m);
         }
-        for (int i = 0; i < 300; ++i) {
+        // The castle wall the pile presses against.
+        GameObject* wall = world->createObject("Castle");
+        wall->setPosition(gate + Vector3{0, 0, -0.6f});
+        wall->addComponent<BoxCollider>(Vector3{7.0f, 1.0f, 0.5f})->setTrigger(true);
+        // Shots and zones in the air; in a battle the shots sit in their pool between attacks.
+        for (int i = 0; i < 40; ++i) {
             GameObject* e = world->createObject("Shot");
-            const bool zone = i % 20 == 0;
+            const bool zone = i % 10 == 0;
             e->setLayer(zone ? kHeroSkill : kHeroWeapon);
             e->setTag(zone ? "Hero16DotSkill" : "CharacterWeapon");
             // Most shots are about to land on the pile; the rest are on their way.
