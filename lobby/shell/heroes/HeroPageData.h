@@ -3,19 +3,13 @@
 // options, level-up display), the option change panel and the option type list, and the card
 // templates "ETC/HeroCell_A" and "ETC/HeroViewOptionCell".
 
-namespace engine {
-class GameObject;
-class World;
-}  // namespace engine
+#include "lobby/shell/CollectionPage.h"
 
 void HeroPageObjectsMake(engine::GameObject* menu);
 void HeroInfoViewObjectsMake(engine::World& world);
 void RegisterHeroPageTemplates();
 
-// Where the cards of a list sit: four to a row, rows 260 units apart, below the list's top.
-namespace hero_layout {
-constexpr int kColumns = 4;
-constexpr float kRowHeight = 260;
-constexpr float kColumnWidth = 170;
-constexpr float kFirstCellY = -130;
-}  // namespace hero_layout
+// The hero page: cards four to a row, rows 260 units apart below the list's top; eight team slots;
+// a popup of three buttons; 1030 units of the scroll content for the team and its tabs.
+inline constexpr collection::PageKind kHeroPage{
+    "Hero", "ETC/HeroCell_A", "HeroCell_A", {4, 260, 170, -130}, 8, 3, 1030, "<color=#4AACF7>"};
