@@ -53,6 +53,13 @@ struct LobbyFixture : LobbyBase {
         engine::Device& d = w->device();
         d.setClockOffsetMs(d.clockOffsetMs() + (target - d.nowMs()));
     }
+    // The same, with the clock stopped there: a page that reads it after a slow start still
+    // sees this time.
+    void clockHeldAt(const std::string& utc) {
+        int64_t target = 0;
+        ASSERT_TRUE(platform::server::parseUtc(utc, target)) << utc;
+        w->device().holdClockAt(target);
+    }
     engine::GameObject* at(const std::string& path) {
         engine::GameObject* o = w->findPath(path);
         EXPECT_NE(o, nullptr) << path;
