@@ -3,6 +3,7 @@
 // new objects that reuse their handles' slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

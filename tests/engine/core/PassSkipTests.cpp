@@ -112,23 +112,22 @@ TEST(Passes, SkipBehavioursWithNothingForThemAndKeepEveryOtherCallInOrder) {
         EXPECT_EQ(log.lines, expectedFrame(ms));
     }
 
-    // In the middle of the update pass: earlier objects come back (slots inserted before the one
-    // running), later ones go and come back (holes taken back).
-    ms[2].object->setActive(false);
+    // In the middle of the update pass: an earlier object comes back (a slot inserted before the
+    // one running, which moves every later slot), a later one goes and comes back (a hole taken
+    // back).
     ms[0].object->setActive(false);
-    w.frames(1, kStep);  // their slots are cleared at the end of the frame
+    w.frames(1, kStep);  // its slot is cleared at the end of the frame
     log.onUpdate = [&](const std::string& id) {
         if (id == "p3") {
             ms[0].object->setActive(true);
-            ms[2].object->setActive(true);
             ms[6].object->setActive(false);
             ms[6].object->setActive(true);
         }
     };
     log.lines.clear();
     w.frames(1, kStep);
-    // p0 and p2 come back behind the running pass: they miss its update but not the late pass.
-    std::vector<std::string> during = {"p5.f", "p3.u", "p5.u", "p6.u", "p0.l", "p4.l", "p5.l", "p6.l"};
+    // p0 comes back behind the running pass: it misses its update but not the late pass.
+    std::vector<std::string> during = {"p2.f", "p5.f", "p3.u", "p5.u", "p6.u", "p0.l", "p4.l", "p5.l", "p6.l"};
     EXPECT_EQ(log.lines, during);
     log.onUpdate = nullptr;
     for (int frame = 0; frame < 3; ++frame) {

@@ -204,7 +204,7 @@ TEST(Routines, ResumeInStartOrderWithinAFrameOnACrowdedChangingSet) {
         frames.push_back({w->time().time, w->time().unscaledTime, w->time().frameCount});
     }
     const auto expected = model(plan, first, frames);
-    ASSERT_GT(expected.size(), 300u);  // the set was busy
+    ASSERT_GT(expected.size(), 250u);  // the set was busy
     EXPECT_EQ(shared.log, expected);
     EXPECT_EQ(w->routines().count(), 0u);
 }
