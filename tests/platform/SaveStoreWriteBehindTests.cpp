@@ -112,20 +112,28 @@ TEST_F(WriteBehind, TheFileIsAlwaysTheDumpOfEverythingSaved) {
 TEST_F(WriteBehind, SavesLandInOrderAndEveryReaderSeesTheNewest) {
     {
         SaveStore s(file, WriteMode::Behind);
-        for (int gold = 1; gold <= 200; ++gold) ASSERT_TRUE(s.save("Gold", gold));
+        // Saving on while the writer renames files into place: its own writes are never taken for
+        // someone else's change (which would make the world's store read the file again).
+        int gold = 0;
+        while (s.filesWritten() < 3 && gold < 5'000'000) {
+            ASSERT_TRUE(s.save("Gold", ++gold));
+            ASSERT_TRUE(s.matchesDisk()) << gold;
+        }
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(s.save("Gold", ++gold));
+        ASSERT_GT(gold, 200);
         ASSERT_TRUE(s.saveMany({{"Gem", 5}, {"Token", 6}}));
-        EXPECT_EQ(s.load("Gold", 0), 200);
+        EXPECT_EQ(s.load("Gold", 0), gold);
         // A store opened by path waits for the queued file, as a test or another screen would.
         SaveStore reader(file);
-        EXPECT_EQ(reader.load("Gold", 0), 200);
+        EXPECT_EQ(reader.load("Gold", 0), gold);
         EXPECT_EQ(reader.load("Token", 0), 6);
         EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
-        EXPECT_LT(s.filesWritten(), 201u) << "queued files are replaced by newer ones, not all written";
+        EXPECT_LT(s.filesWritten(), uint64_t(gold)) << "queued files are replaced by newer ones, not all written";
         EXPECT_GE(s.filesWritten(), 1u);
         EXPECT_TRUE(s.matchesDisk()) << "its own writes are not someone else's change";
-        for (int gold = 201; gold <= 230; ++gold) ASSERT_TRUE(s.save("Gold", gold));
+        for (int i = 1; i <= 30; ++i) ASSERT_TRUE(s.save("Gold", 1000 * 1000 * 10 + i));
     }  // closing waits for the last write
-    EXPECT_EQ(SaveStore(file).load("Gold", 0), 230);
+    EXPECT_EQ(SaveStore(file).load("Gold", 0), 10'000'030);
     EXPECT_EQ(SaveStore(file).load("Gem", 0), 5);
 }
 
