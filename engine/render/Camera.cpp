@@ -68,22 +68,37 @@ float Camera::aspect() const {
     return h > 0 ? pixelWidth() / h : 1.0f;
 }
 
-Vector3 Camera::worldToScreenPoint(Vector3 world) const {
+Camera::ScreenView Camera::screenView() const {
     const GameObject& o = *gameObject();
-    Vector3 v = o.rotation().inverse() * (world - o.position());
+    ScreenView view;
+    view.inverseRotation = o.rotation().inverse();
+    view.position = o.position();
+    view.orthographic = orthographic_;
+    view.orthographicSize = orthographicSize_;
+    view.tanHalfFieldOfView = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+    view.width = pixelWidth();
+    view.height = pixelHeight();
+    view.aspect = aspect();
+    return view;
+}
+
+Vector3 Camera::ScreenView::worldToScreenPoint(Vector3 world) const {
+    Vector3 v = inverseRotation * (world - position);
     float halfH, halfW;
-    if (orthographic_) {
-        halfH = orthographicSize_;
-        halfW = halfH * aspect();
+    if (orthographic) {
+        halfH = orthographicSize;
+        halfW = halfH * aspect;
     } else {
         // A point in the camera's plane has no screen position; nudge it so the division stays finite.
         float depth = std::fabs(v.z) < 1e-6f ? std::copysign(1e-6f, v.z == 0 ? 1.0f : v.z) : v.z;
-        halfH = depth * std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
-        halfW = halfH * aspect();
+        halfH = depth * tanHalfFieldOfView;
+        halfW = halfH * aspect;
     }
     float nx = v.x / halfW, ny = v.y / halfH;
-    return {(nx + 1) * 0.5f * pixelWidth(), (ny + 1) * 0.5f * pixelHeight(), v.z};
+    return {(nx + 1) * 0.5f * width, (ny + 1) * 0.5f * height, v.z};
 }
+
+Vector3 Camera::worldToScreenPoint(Vector3 world) const { return screenView().worldToScreenPoint(world); }
 
 Ray Camera::screenPointToRay(Vector2 screen) const {
     const GameObject& o = *gameObject();

@@ -44,6 +44,20 @@ public:
     float aspect() const;
 
     Vector3 worldToScreenPoint(Vector3 world) const;
+
+    // What worldToScreenPoint reads of the camera and the screen, read once, for many points in
+    // one pass (the bars and badges over every actor in a frame). It holds while the camera, its
+    // settings and the screen stay as they were.
+    struct ScreenView {
+        Quaternion inverseRotation;
+        Vector3 position;
+        bool orthographic = false;
+        float orthographicSize = 5;
+        float tanHalfFieldOfView = 0;
+        float width = 0, height = 0, aspect = 1;
+        Vector3 worldToScreenPoint(Vector3 world) const;
+    };
+    ScreenView screenView() const;
     // The ray from the near plane through the screen point, away from the camera.
     Ray screenPointToRay(Vector2 screen) const;
 

@@ -18,6 +18,15 @@ constexpr double kTimeEpsilon = 1e-6;
 // More loop ends than this in one frame means a loop far shorter than a frame; the rest are
 // jumped over.
 constexpr long kMaxLoopsPerStep = 1000;
+
+// Angle difference folded into [-180, 180).
+float shortAngle(float degrees) {
+    float d = std::fmod(degrees + 180.0f, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d - 180.0f;
+}
+
+float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -57,22 +66,40 @@ Tween& Tween::setTarget(Object* target) {
     if (!target) return *this;
     const auto* c = dynamic_cast<const Component*>(target);
     const GameObject* owner = c ? c->gameObject() : nullptr;
-    addTargets({Weak<Object>(target)}, {owner ? owner->id() : ObjectId{}});
+    addTarget({Weak<Object>(target), owner ? owner->id() : ObjectId{}});
     return *this;
 }
 
-void Tween::addTargets(const std::vector<Weak<Object>>& targets, const std::vector<ObjectId>& owners) {
-    for (Tween* t = this; t;) {
+bool Tween::Targets::contains(const Weak<Object>& ref) const {
+    if (!first_.ref.id().valid()) return false;
+    if (first_.ref == ref) return true;
+    for (const Target& t : more_)
+        if (t.ref == ref) return true;
+    return false;
+}
+
+void Tween::Targets::push_back(const Target& t) {
+    if (!first_.ref.id().valid()) first_ = t;
+    else more_.push_back(t);
+}
+
+void Tween::addTarget(const Target& target) {
+    for (Tween* t = this; t; t = t->parent_) {
         // A sequence of moves of one object names it once: it is checked once per step.
-        for (size_t k = 0; k < targets.size(); ++k) {
-            if (std::find(t->targets_.begin(), t->targets_.end(), targets[k]) != t->targets_.end()) continue;
-            t->targets_.push_back(targets[k]);
-            t->targetOwners_.push_back(owners[k]);
-            if (t->runner_) t->runner_->indexTarget(*t, targets[k].id(), owners[k]);
-        }
-        auto p = t->parent_.lock();
-        t = p.get();
+        if (t->targets_.contains(target.ref)) continue;
+        t->targets_.push_back(target);
+        if (t->runner_) t->runner_->indexTarget(*t, target.ref.id(), target.owner);
     }
+}
+
+void Tween::addTargets(const Targets& targets) {
+    for (size_t k = 0; k < targets.size(); ++k) addTarget(targets[k]);
+}
+
+Tween::~Tween() {
+    // A caller may keep one of our tweens longer than we live.
+    for (Item& item : items_)
+        if (item.tween && item.tween->parent_ == this) item.tween->parent_ = nullptr;
 }
 
 // ---- sequences --------------------------------------------------------------------------------
@@ -90,7 +117,7 @@ bool Tween::adopt(Tween& tween, const char* what) {
         logWarning("tween", what, ": the tween already runs or belongs to a sequence");
         return false;
     }
-    for (const Tween* t = this; t; t = t->parent_.lock().get())
+    for (const Tween* t = this; t; t = t->parent_)
         if (t == &tween) {
             logWarning("tween", what, ": a sequence cannot contain itself");
             return false;
@@ -100,14 +127,17 @@ bool Tween::adopt(Tween& tween, const char* what) {
         tween.loops_ = 1;
     }
     tween.nested_ = true;
-    tween.parent_ = weak_from_this();
-    addTargets(tween.targets_, tween.targetOwners_);
+    tween.parent_ = this;
+    addTargets(tween.targets_);
     return true;
 }
 
 void Tween::addItem(Item item) {
-    items_.push_back(std::move(item));
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    // Kept in order of start; an item starting with others goes after them.
+    if (items_.empty()) items_.reserve(4);
+    auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
+                               [](double start, const Item& i) { return start < i.start; });
+    items_.insert(at, std::move(item));
 }
 
 Tween& Tween::append(Tween& tween) {
@@ -161,7 +191,7 @@ Tween& Tween::insertCallback(float atTime, std::function<void()> fn) {
 
 Tween* Tween::root() {
     Tween* t = this;
-    while (auto p = t->parent_.lock()) t = p.get();
+    while (t->parent_) t = t->parent_;
     return t;
 }
 
@@ -177,8 +207,8 @@ double Tween::totalDuration() const {
 }
 
 bool Tween::targetsAlive() const {
-    for (const auto& t : targets_)
-        if (!t) return false;
+    for (size_t k = 0; k < targets_.size(); ++k)
+        if (!targets_[k].ref) return false;
     return true;
 }
 
@@ -211,7 +241,7 @@ void Tween::renderTo(double t) {
     if (!begun_) {
         begun_ = true;
         loop_ = 0;
-        if (kind_ == Kind::Value && capture_) capture_(relative_);
+        if (kind_ == Kind::Value) captureStart();
     }
     const double d = loopDuration();
     t = std::clamp(t, 0.0, totalDuration());
@@ -248,10 +278,72 @@ void Tween::applyAt(long loop, double local) {
     double progress = d > 0 ? pos / d : (reversed ? 0.0 : 1.0);
     float eased = evaluateEase(ease_, static_cast<float>(progress));
     if (kind_ == Kind::Value) {
-        if (apply_) apply_(eased, loopType_ == LoopType::Incremental ? static_cast<int>(loop) : 0);
+        applyValue(eased, loopType_ == LoopType::Incremental ? static_cast<int>(loop) : 0);
     } else {
         renderSequence(std::clamp(static_cast<double>(eased) * d, 0.0, d));
     }
+}
+
+void Tween::captureStart() {
+    GameObject* o = object_.get();
+    switch (drive_) {
+        case Drive::Custom:
+            if (capture_) capture_(relative_);
+            return;
+        case Drive::Rotation:
+        case Drive::LocalRotation:
+            start_ = o ? (drive_ == Drive::LocalRotation ? o->localEulerAngles() : o->eulerAngles()) : Vector3{};
+            if (relative_) {
+                delta_ = to_;
+            } else if (fastRotate_) {
+                Vector3 d = to_ - start_;
+                delta_ = {shortAngle(d.x), shortAngle(d.y), shortAngle(d.z)};
+            } else {
+                delta_ = to_ - start_;
+            }
+            return;
+        default:
+            break;
+    }
+    Vector3 now;
+    if (!o) now = drive_ == Drive::LocalScale && axis_ < 0 ? Vector3::one() : Vector3{};
+    else if (drive_ == Drive::LocalScale) now = o->localScale();
+    else if (drive_ == Drive::LocalPosition) now = o->localPosition();
+    else now = o->position();
+    if (axis_ < 0) {
+        start_ = now;
+        delta_ = relative_ ? to_ : to_ - start_;
+    } else {
+        start_.x = component(now, axis_);
+        delta_.x = relative_ ? to_.x : to_.x - start_.x;
+    }
+}
+
+void Tween::applyValue(float eased, int addedLoops) {
+    if (drive_ == Drive::Custom) {
+        if (apply_) apply_(eased, addedLoops);
+        return;
+    }
+    GameObject* o = object_.get();
+    if (!o) return;
+    const float f = eased + static_cast<float>(addedLoops);
+    if (drive_ == Drive::Rotation || drive_ == Drive::LocalRotation) {
+        Quaternion q = Quaternion::euler(start_ + delta_ * f);
+        if (drive_ == Drive::LocalRotation) o->setLocalRotation(q);
+        else o->setRotation(q);
+        return;
+    }
+    Vector3 v;
+    if (axis_ < 0) {
+        v = start_ + delta_ * f;
+    } else {
+        // The other axes keep whatever they have now, so tweens of different axes combine.
+        v = drive_ == Drive::LocalScale ? o->localScale() : drive_ == Drive::LocalPosition ? o->localPosition() : o->position();
+        component(v, axis_) = start_.x + delta_.x * f;
+    }
+    if (drive_ == Drive::LocalScale) o->setLocalScale(v);
+    else if (drive_ == Drive::LocalPosition) o->setLocalPosition(v);
+    else o->setPosition(v);
 }
 
 void Tween::startLoop() {

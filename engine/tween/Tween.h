@@ -21,10 +21,12 @@
 // whole sequence it belongs to) ends quietly: no more values, no callbacks. A target that is
 // merely switched off keeps being tweened.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -32,6 +34,7 @@ namespace engine {
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
+class GameObject;
 class Tween;
 class TweenRunner;
 using TweenPtr = std::shared_ptr<Tween>;
@@ -40,6 +43,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 public:
     enum class Kind { Value, Sequence };
     explicit Tween(Kind kind) : kind_(kind) {}
+    ~Tween();
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
@@ -97,6 +101,31 @@ private:
         double finishedAt = 0;
     };
 
+    // An object the tween names, and the object of that target when it is a component (else
+    // nothing), so a kill by object needs no cast.
+    struct Target {
+        Weak<Object> ref;
+        ObjectId owner;
+    };
+    // Almost every tween names one object (a sequence of moves of one object names it once), so
+    // the first lives in the tween and only further ones cost an allocation.
+    class Targets {
+    public:
+        size_t size() const { return first_.ref.id().valid() ? 1 + more_.size() : 0; }
+        const Target& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        bool contains(const Weak<Object>& ref) const;
+        void push_back(const Target& t);
+
+    private:
+        Target first_;
+        std::vector<Target> more_;
+    };
+
+    // How a value tween reads and sets its value. Moves, scales and turns of objects are built in,
+    // so making one allocates no callbacks (a damage number makes five per hit); any other value
+    // goes through a getter and a setter.
+    enum class Drive : uint8_t { Custom, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
     double loopDuration() const { return kind_ == Kind::Value ? duration_ : sequenceLength_; }
     double totalDuration() const;
     double slotLength() const { return delay_ + totalDuration(); }
@@ -104,9 +133,14 @@ private:
     const Tween* root() const;
     bool rootKilled() { return root()->killed_; }
     bool targetsAlive() const;
-    void addTargets(const std::vector<Weak<Object>>& targets, const std::vector<ObjectId>& owners);
+    void addTarget(const Target& target);
+    void addTargets(const Targets& targets);
     bool adopt(Tween& tween, const char* what);
     void addItem(Item item);
+    // Value tweens: reads the start value (and works out the change), then sets the value for an
+    // eased progress plus a number of whole loops already added (Incremental).
+    void captureStart();
+    void applyValue(float eased, int addedLoops);
 
     // Advances an outermost tween by `seconds` of its clock.
     void advance(double seconds);
@@ -119,8 +153,14 @@ private:
     bool renderItem(Tween& top, Item& item, double t, bool forward);
 
     Kind kind_;
-    // Value tweens: reads the start (and works out the goal), then sets the value for an eased
-    // progress plus a number of whole loops already added (Incremental).
+    Drive drive_ = Drive::Custom;
+    // Built-in drives: the object, one axis (0-2) of the vector or all of it (-1), the goal, and
+    // the start and change read when the tween begins (an axis keeps its floats in x).
+    int8_t axis_ = -1;
+    bool fastRotate_ = true;
+    Weak<GameObject> object_;
+    Vector3 to_{}, start_{}, delta_{};
+    // Custom drive.
     std::function<void(bool relative)> capture_;
     std::function<void(float eased, int addedLoops)> apply_;
     double duration_ = 0;
@@ -132,12 +172,10 @@ private:
     bool realTime_ = false;
     bool relative_ = false;
     std::function<void()> onComplete_;
-    std::vector<Weak<Object>> targets_;
-    // For each target that is a component, its object (else nothing), so a kill by object needs
-    // no cast.
-    std::vector<ObjectId> targetOwners_;
+    Targets targets_;
 
-    std::weak_ptr<Tween> parent_;
+    // The sequence that holds this tween; it tells its tweens when it goes.
+    Tween* parent_ = nullptr;
     // The runner that made it, told of every target added so it can find tweens by target.
     TweenRunner* runner_ = nullptr;
     bool nested_ = false;

@@ -22,25 +22,88 @@ Vector2 difference(Vector2 a, Vector2 b) { return a - b; }
 Vector3 difference(Vector3 a, Vector3 b) { return a - b; }
 Color difference(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 
-float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-
-// Angle difference folded into [-180, 180).
-float shortAngle(float degrees) {
-    float d = std::fmod(degrees + 180.0f, 360.0f);
-    if (d < 0) d += 360.0f;
-    return d - 180.0f;
-}
-
 }  // namespace
 
-TweenRunner::TweenRunner(World& world) : world_(world) {
+TweenRunner::TweenRunner(World& world) : world_(world), blocks_(std::make_shared<Blocks>()) {
     hook_ = world_.addHook(World::Phase::AfterUpdate, [this] { step(); });
 }
 
 TweenRunner::~TweenRunner() { world_.removeHook(hook_); }
 
+// Tweens come and go by the thousand in a busy battle (seven for every damage number), so their
+// blocks are kept for the next ones instead of going back to the heap. Each block holds one
+// tween with its count; the pool lives as long as the last tween made from it.
+class TweenRunner::Blocks {
+public:
+    Blocks() = default;
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    ~Blocks() {
+        while (free_) {
+            Node* n = free_;
+            free_ = n->next;
+            ::operator delete(n);
+        }
+    }
+    void* take(size_t bytes) {
+        if (bytes == size_ && free_) {
+            Node* n = free_;
+            free_ = n->next;
+            --count_;
+            return n;
+        }
+        if (size_ == 0 && bytes >= sizeof(Node)) size_ = bytes;
+        return ::operator new(bytes);
+    }
+    void give(void* p, size_t bytes) {
+        if (bytes != size_ || count_ >= kKeep) {
+            ::operator delete(p);
+            return;
+        }
+        Node* n = static_cast<Node*>(p);
+        n->next = free_;
+        free_ = n;
+        ++count_;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    // Far more than a battle has alive at once.
+    static constexpr size_t kKeep = 8192;
+    size_t size_ = 0;
+    size_t count_ = 0;
+    Node* free_ = nullptr;
+};
+
+namespace {
+
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    std::shared_ptr<TweenRunner::Blocks> blocks;
+    explicit BlockAllocator(std::shared_ptr<TweenRunner::Blocks> b) : blocks(std::move(b)) {}
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>& o) : blocks(o.blocks) {}  // NOLINT: rebinding
+    T* allocate(size_t n) {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return static_cast<T*>(n == 1 ? blocks->take(sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1) blocks->give(p, sizeof(T));
+        else ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const BlockAllocator<U>& o) const {
+        return blocks == o.blocks;
+    }
+};
+
+}  // namespace
+
 TweenPtr TweenRunner::make(Tween::Kind kind, Object* owner) {
-    auto tw = std::make_shared<Tween>(kind);
+    auto tw = std::allocate_shared<Tween>(BlockAllocator<Tween>(blocks_), kind);
     tw->runner_ = this;
     tw->createdFrame_ = world_.time().frameCount;
     tw->ease_ = kind == Tween::Kind::Sequence ? Ease::Linear : defaultEase_;
@@ -120,103 +183,38 @@ TweenPtr TweenRunner::tweenInt(Object* owner, int from, int to, float duration, 
 
 // ---- transforms -------------------------------------------------------------------------------
 
-TweenPtr TweenRunner::move(GameObject* object, Vector3 to, float duration) {
-    Weak<GameObject> w(object);
-    return value<Vector3>(
-        object, [w] { return w ? w->position() : Vector3{}; },
-        [w](Vector3 v) {
-            if (GameObject* o = w.get()) o->setPosition(v);
-        },
-        to, duration);
+TweenPtr TweenRunner::transform(GameObject* object, Tween::Drive drive, int axisIndex, Vector3 to, float duration) {
+    auto tw = make(Tween::Kind::Value, nullptr);
+    // An object is no component: it is its own and only target.
+    if (object) tw->addTarget({Weak<Object>(object), ObjectId{}});
+    tw->duration_ = std::max(0.0f, duration);
+    tw->drive_ = drive;
+    tw->axis_ = static_cast<int8_t>(axisIndex);
+    tw->object_ = object;
+    tw->to_ = to;
+    return tw;
 }
 
-TweenPtr TweenRunner::localMove(GameObject* object, Vector3 to, float duration) {
-    Weak<GameObject> w(object);
-    return value<Vector3>(
-        object, [w] { return w ? w->localPosition() : Vector3{}; },
-        [w](Vector3 v) {
-            if (GameObject* o = w.get()) o->setLocalPosition(v);
-        },
-        to, duration);
-}
-
-TweenPtr TweenRunner::scale(GameObject* object, Vector3 to, float duration) {
-    Weak<GameObject> w(object);
-    return value<Vector3>(
-        object, [w] { return w ? w->localScale() : Vector3::one(); },
-        [w](Vector3 v) {
-            if (GameObject* o = w.get()) o->setLocalScale(v);
-        },
-        to, duration);
-}
-
-TweenPtr TweenRunner::scale(GameObject* object, float uniform, float duration) {
-    return scale(object, Vector3{uniform, uniform, uniform}, duration);
-}
+TweenPtr TweenRunner::move(GameObject* o, Vector3 to, float d) { return transform(o, Tween::Drive::Position, -1, to, d); }
+TweenPtr TweenRunner::localMove(GameObject* o, Vector3 to, float d) { return transform(o, Tween::Drive::LocalPosition, -1, to, d); }
+TweenPtr TweenRunner::scale(GameObject* o, Vector3 to, float d) { return transform(o, Tween::Drive::LocalScale, -1, to, d); }
+TweenPtr TweenRunner::scale(GameObject* o, float uniform, float d) { return scale(o, Vector3{uniform, uniform, uniform}, d); }
 
 // One axis of the world position, the local position or the local scale; the other axes keep
 // whatever they have at each step, so tweens of different axes combine.
-TweenPtr TweenRunner::axis(GameObject* object, int axisIndex, bool local, bool isScale, float to, float duration) {
-    Weak<GameObject> w(object);
-    auto read = [w, local, isScale] {
-        GameObject* o = w.get();
-        if (!o) return Vector3{};
-        return isScale ? o->localScale() : local ? o->localPosition() : o->position();
-    };
-    auto write = [w, local, isScale](Vector3 v) {
-        GameObject* o = w.get();
-        if (!o) return;
-        if (isScale) o->setLocalScale(v);
-        else if (local) o->setLocalPosition(v);
-        else o->setPosition(v);
-    };
-    return value<float>(
-        object, [read, axisIndex] { Vector3 v = read(); return component(v, axisIndex); },
-        [read, write, axisIndex](float x) {
-            Vector3 v = read();
-            component(v, axisIndex) = x;
-            write(v);
-        },
-        to, duration);
-}
-
-TweenPtr TweenRunner::moveX(GameObject* o, float to, float d) { return axis(o, 0, false, false, to, d); }
-TweenPtr TweenRunner::moveY(GameObject* o, float to, float d) { return axis(o, 1, false, false, to, d); }
-TweenPtr TweenRunner::moveZ(GameObject* o, float to, float d) { return axis(o, 2, false, false, to, d); }
-TweenPtr TweenRunner::localMoveX(GameObject* o, float to, float d) { return axis(o, 0, true, false, to, d); }
-TweenPtr TweenRunner::localMoveY(GameObject* o, float to, float d) { return axis(o, 1, true, false, to, d); }
-TweenPtr TweenRunner::localMoveZ(GameObject* o, float to, float d) { return axis(o, 2, true, false, to, d); }
-TweenPtr TweenRunner::scaleX(GameObject* o, float to, float d) { return axis(o, 0, true, true, to, d); }
-TweenPtr TweenRunner::scaleY(GameObject* o, float to, float d) { return axis(o, 1, true, true, to, d); }
-TweenPtr TweenRunner::scaleZ(GameObject* o, float to, float d) { return axis(o, 2, true, true, to, d); }
+TweenPtr TweenRunner::moveX(GameObject* o, float to, float d) { return transform(o, Tween::Drive::Position, 0, {to, 0, 0}, d); }
+TweenPtr TweenRunner::moveY(GameObject* o, float to, float d) { return transform(o, Tween::Drive::Position, 1, {to, 0, 0}, d); }
+TweenPtr TweenRunner::moveZ(GameObject* o, float to, float d) { return transform(o, Tween::Drive::Position, 2, {to, 0, 0}, d); }
+TweenPtr TweenRunner::localMoveX(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalPosition, 0, {to, 0, 0}, d); }
+TweenPtr TweenRunner::localMoveY(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalPosition, 1, {to, 0, 0}, d); }
+TweenPtr TweenRunner::localMoveZ(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalPosition, 2, {to, 0, 0}, d); }
+TweenPtr TweenRunner::scaleX(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalScale, 0, {to, 0, 0}, d); }
+TweenPtr TweenRunner::scaleY(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalScale, 1, {to, 0, 0}, d); }
+TweenPtr TweenRunner::scaleZ(GameObject* o, float to, float d) { return transform(o, Tween::Drive::LocalScale, 2, {to, 0, 0}, d); }
 
 TweenPtr TweenRunner::rotation(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode, bool local) {
-    auto tw = make(Tween::Kind::Value, object);
-    tw->duration_ = std::max(0.0f, duration);
-    struct Span {
-        Vector3 start, delta;
-    };
-    auto span = std::make_shared<Span>();
-    Weak<GameObject> w(object);
-    tw->capture_ = [span, w, eulerTo, mode, local](bool relative) {
-        GameObject* o = w.get();
-        span->start = o ? (local ? o->localEulerAngles() : o->eulerAngles()) : Vector3{};
-        if (relative) {
-            span->delta = eulerTo;
-        } else if (mode == RotateMode::Fast) {
-            Vector3 d = eulerTo - span->start;
-            span->delta = {shortAngle(d.x), shortAngle(d.y), shortAngle(d.z)};
-        } else {
-            span->delta = eulerTo - span->start;
-        }
-    };
-    tw->apply_ = [span, w, local](float eased, int addedLoops) {
-        GameObject* o = w.get();
-        if (!o) return;
-        Quaternion q = Quaternion::euler(span->start + span->delta * (eased + static_cast<float>(addedLoops)));
-        if (local) o->setLocalRotation(q);
-        else o->setRotation(q);
-    };
+    auto tw = transform(object, local ? Tween::Drive::LocalRotation : Tween::Drive::Rotation, -1, eulerTo, duration);
+    tw->fastRotate_ = mode == RotateMode::Fast;
     return tw;
 }
 
@@ -248,7 +246,8 @@ void TweenRunner::rebuildIndex() {
     indexEntries_ = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
-        for (size_t k = 0; k < tw->targets_.size(); ++k) indexTarget(*tw, tw->targets_[k].id(), tw->targetOwners_[k]);
+        for (size_t k = 0; k < tw->targets_.size(); ++k)
+            indexTarget(*tw, tw->targets_[k].ref.id(), tw->targets_[k].owner);
     }
 }
 
@@ -272,7 +271,7 @@ int TweenRunner::killTarget(const Object* target) {
         for (size_t k = 0; k < tw->targets_.size(); ++k) {
             const auto& t = tw->targets_[k];
             // A component of the object counts while it lives.
-            const bool match = t.id() == target->id() || (tw->targetOwners_[k] == target->id() && t.get());
+            const bool match = t.ref.id() == target->id() || (t.owner == target->id() && t.ref.get());
             if (match) {
                 tw->killed_ = true;
                 ++n;

@@ -91,11 +91,14 @@ public:
 
     void step();
 
+    class Blocks;
+
 private:
     TweenPtr make(Tween::Kind kind, Object* owner);
     template <class T>
     TweenPtr value(Object* owner, std::function<T()> get, std::function<void(T)> set, T to, float duration);
-    TweenPtr axis(GameObject* object, int axis, bool local, bool scale, float to, float duration);
+    // A built-in move, scale or turn of an object (`axis` -1 for the whole vector).
+    TweenPtr transform(GameObject* object, Tween::Drive drive, int axis, Vector3 to, float duration);
     TweenPtr rotation(GameObject* object, Vector3 eulerTo, float duration, RotateMode mode, bool local);
 
     friend class Tween;
@@ -104,6 +107,7 @@ private:
     void rebuildIndex();
 
     World& world_;
+    std::shared_ptr<Blocks> blocks_;
     int hook_ = 0;
     // Tweens by the objects they name, so a kill by target looks only at those. Entries of
     // finished tweens stay until the index is rebuilt, once it holds far more than the live ones.

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -17,5 +19,25 @@ class World;
 
 std::optional<Vector2> worldToWidgetLocal(World& world, const GameObject& rectObject, Vector3 worldPoint,
                                           Vector2 screenLift = {});
+
+// The same for many followers in one pass (every health bar of a frame): the main camera, and
+// the canvas above the rect object, are looked up once, and the points are the ones
+// worldToWidgetLocal gives. Keep one for one pass only, in which nothing moves the camera, the
+// rect objects or their canvases.
+class WidgetFollow {
+public:
+    explicit WidgetFollow(World& world);
+    std::optional<Vector2> toLocal(const GameObject& rectObject, Vector3 worldPoint, Vector2 screenLift = {});
+    // The point on the screen through the main camera, z its depth (Camera::worldToScreenPoint);
+    // nullopt without a main camera.
+    std::optional<Vector3> toScreen(Vector3 worldPoint) const;
+    // A screen point in the rect object's space (screenToLocalPoint).
+    std::optional<Vector2> screenToLocal(const GameObject& rectObject, Vector2 screen);
+
+private:
+    std::optional<Camera::ScreenView> view_;
+    const GameObject* rect_ = nullptr;
+    std::optional<ScreenToLocalMap> map_;
+};
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -27,10 +28,26 @@ RectParams paramsOf(const GameObject& o) {
 
 Vector2 mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// The objects from `o` up to (not including) the root canvas object, bottom first.
-struct Chain {
+// The objects from `o` up to (not including) the root canvas object, bottom first. Bars, badges
+// and layouts ask for chains every frame, and widget trees are shallow, so the levels live on
+// the stack; deeper trees go on in a vector.
+class Chain {
+public:
     const Canvas* canvas = nullptr;
-    std::vector<const GameObject*> levels;
+
+    size_t size() const { return count_; }
+    const GameObject* operator[](size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+    void push_back(const GameObject* o) {
+        if (count_ < kNear) near_[count_] = o;
+        else far_.push_back(o);
+        ++count_;
+    }
+
+private:
+    static constexpr size_t kNear = 16;
+    std::array<const GameObject*, kNear> near_{};
+    size_t count_ = 0;
+    std::vector<const GameObject*> far_;
 };
 
 std::optional<Chain> chainOf(const GameObject& o) {
@@ -38,7 +55,7 @@ std::optional<Chain> chainOf(const GameObject& o) {
     c.canvas = rootCanvasOf(o);
     if (!c.canvas) return std::nullopt;
     const GameObject* canvasObject = c.canvas->gameObject();
-    for (const GameObject* cur = &o; cur && cur != canvasObject; cur = cur->parent()) c.levels.push_back(cur);
+    for (const GameObject* cur = &o; cur && cur != canvasObject; cur = cur->parent()) c.push_back(cur);
     return c;
 }
 
@@ -46,15 +63,12 @@ struct SizePivot {
     Vector2 size, pivot;
 };
 
-// Size and pivot of every level, top (just below the canvas) first, ending with `o`.
-std::vector<SizePivot> sizesTopDown(const Chain& c) {
-    std::vector<SizePivot> out;
-    out.reserve(c.levels.size() + 1);
-    out.push_back({c.canvas->size(), {0.5f, 0.5f}});
-    for (auto it = c.levels.rbegin(); it != c.levels.rend(); ++it) {
-        RectParams p = paramsOf(**it);
-        Vector2 parentSize = out.back().size;
-        out.push_back({mul(parentSize, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot});
+// Size and pivot of `o`, worked out from the canvas down through every level.
+SizePivot sizeTopDown(const Chain& c) {
+    SizePivot out{c.canvas->size(), {0.5f, 0.5f}};
+    for (size_t i = c.size(); i-- > 0;) {
+        RectParams p = paramsOf(*c[i]);
+        out = {mul(out.size, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot};
     }
     return out;
 }
@@ -62,7 +76,7 @@ std::vector<SizePivot> sizesTopDown(const Chain& c) {
 std::optional<SizePivot> sizePivotOf(const GameObject& o) {
     auto c = chainOf(o);
     if (!c) return std::nullopt;
-    return sizesTopDown(*c).back();
+    return sizeTopDown(*c);
 }
 
 Vector2 anchorReference(const GameObject& o) {
@@ -142,7 +156,8 @@ std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 loca
     auto c = chainOf(object);
     if (!c) return std::nullopt;
     Vector2 p = local;
-    for (const GameObject* o : c->levels) {
+    for (size_t i = 0; i < c->size(); ++i) {
+        const GameObject* o = (*c)[i];
         Vector3 s = o->localScale();
         p = Vector2(o->localPosition()) + Vector2{s.x * p.x, s.y * p.y};
     }
@@ -153,11 +168,39 @@ std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 scre
     auto c = chainOf(object);
     if (!c) return std::nullopt;
     Vector2 p = c->canvas->screenToCanvasLocal(screen);
-    for (auto it = c->levels.rbegin(); it != c->levels.rend(); ++it) {
-        Vector3 s = (*it)->localScale();
+    for (size_t i = c->size(); i-- > 0;) {
+        const GameObject* level = (*c)[i];
+        Vector3 s = level->localScale();
         if (s.x == 0 || s.y == 0) return std::nullopt;
-        p = p - Vector2((*it)->localPosition());
+        p = p - Vector2(level->localPosition());
         p = {p.x / s.x, p.y / s.y};
+    }
+    return p;
+}
+
+std::optional<ScreenToLocalMap> ScreenToLocalMap::of(const GameObject& object) {
+    auto c = chainOf(object);
+    if (!c) return std::nullopt;
+    ScreenToLocalMap map;
+    map.scaleFactor_ = c->canvas->scaleFactor();
+    map.canvasSize_ = c->canvas->size();
+    map.levels_.reserve(c->size());
+    for (size_t i = c->size(); i-- > 0;) {
+        const GameObject* level = (*c)[i];
+        Vector3 s = level->localScale();
+        if (s.x == 0 || s.y == 0) map.flat_ = true;
+        map.levels_.push_back({Vector2(level->localPosition()), {s.x, s.y}});
+    }
+    return map;
+}
+
+std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
+    if (flat_) return std::nullopt;
+    // The same steps as screenToLocalPoint, so the points are the same to the bit.
+    Vector2 p = screen / scaleFactor_ - canvasSize_ / 2;
+    for (const Level& l : levels_) {
+        p = p - l.position;
+        p = {p.x / l.scale.x, p.y / l.scale.y};
     }
     return p;
 }

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -60,6 +61,24 @@ std::optional<Rect> screenRect(const GameObject& object);
 // Badges and health bars that follow actors project the actor to the screen with the camera,
 // then place themselves at the point this gives for their parent.
 std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 screen);
+// screenToLocalPoint for many points into one object (every health bar of a frame into their
+// canvas): the canvas and the levels down to the object are read once. It holds while none of
+// them moves or rescales and the screen keeps its size.
+class ScreenToLocalMap {
+public:
+    // nullopt when the object is not under a canvas.
+    static std::optional<ScreenToLocalMap> of(const GameObject& object);
+    std::optional<Vector2> operator()(Vector2 screen) const;
+
+private:
+    struct Level {
+        Vector2 position, scale;
+    };
+    float scaleFactor_ = 1;
+    Vector2 canvasSize_;
+    bool flat_ = false;  // a level with no width or height: no point maps into it
+    std::vector<Level> levels_;  // from just below the canvas down to the object
+};
 // A point of the object's own space on the screen.
 std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local);
 

@@ -580,7 +580,6 @@ public:
     static constexpr int kTowerSetSize = 16;  // a set's artifacts, and the owned count that opens the tower
     static constexpr int kTowerPreviewFloors = 21;
     static constexpr int kArtifactMaxLevel = 10;
-    static constexpr int kTowerRefillGoldPrice = 1000;
     std::string TowerAritfactTextCountColor_Red;
     std::string TowerAritfactTextCountColor_Blue;
     int TowerArtifactSelectCount = 0;
@@ -946,7 +945,6 @@ public:
 private:
     void HeroPresetTabsView();
     void HeroUseModeLeave();
-    void HeroListScrolling(bool on);
     void HeroOptionMake();
     int HeroOptionHeld() const;
     int HeroOptionPrice() const;

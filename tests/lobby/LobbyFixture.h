@@ -36,6 +36,13 @@ struct LobbyFixture : login_test::LoginFixture {
         engine::Device& d = w->device();
         d.setClockOffsetMs(d.clockOffsetMs() + (target - d.nowMs()));
     }
+    // The same, with the clock stopped there: a page that reads it after a slow start still
+    // sees this time.
+    void clockHeldAt(const std::string& utc) {
+        int64_t target = 0;
+        ASSERT_TRUE(platform::server::parseUtc(utc, target)) << utc;
+        w->device().holdClockAt(target);
+    }
     void frames(int n) { w.frames(n); }
     int logs(const std::string& type) {
         platform::server::Sqlite db(GameServer::DatabasePathFor(w.dir).string());

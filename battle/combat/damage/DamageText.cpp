@@ -26,6 +26,16 @@ namespace {
 
 constexpr int kSoundBlock = 85;
 
+// Pool keys, made once: every hit asks for one.
+const std::string& NumberKey() {
+    static const std::string key = "DamageTextRoot";
+    return key;
+}
+const std::string& SparkKey(bool critical, bool castle) {
+    static const std::string keys[] = {"MonsterGetHitEffect", "MonsterGetHitEffectCritical", "TowerGetHitEffect"};
+    return keys[critical ? 1 : castle ? 2 : 0];
+}
+
 }  // namespace
 
 std::string GameScene::DamageSimbolChange(float num) {
@@ -50,7 +60,7 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
     GameObject* canvas = w.find(battle_names::DamageTextCanvas);
     if (!pool || !canvas) return;
     const float v = engine::math::roundHalfEven(damage);
-    GameObject* number = pool->PopFromPool("DamageTextRoot", canvas);
+    GameObject* number = pool->PopFromPool(NumberKey(), canvas);
     if (!number) return;
     if (number->parent() != canvas) number->setParent(canvas, false);
     number->setActive(true);
@@ -85,18 +95,18 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
     GameObject* spark = nullptr;
     if (criticalCheck) {
         colour = weak ? Color(0.8f, 0, 0, 1) : Color(1, 0, 0, 1);
-        spark = pool->PopFromPool("MonsterGetHitEffectCritical", w.find(battle_names::EffectPool));
+        spark = pool->PopFromPool(SparkKey(true, false), w.find(battle_names::EffectPool));
         if (spark) spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
     } else {
         colour = weak ? Color(0.8f, 0.8f, 0.8f, 1) : Color(1, 1, 1, 1);
         if (castleCheck) {
-            spark = pool->PopFromPool("TowerGetHitEffect", w.find(battle_names::EffectPool));
+            spark = pool->PopFromPool(SparkKey(false, true), w.find(battle_names::EffectPool));
             if (spark) {
                 spark->setPosition(target->position() + Vector3{0, r, 0});
                 spark->setLocalScale({1.5f, 1.5f, 1.5f});
             }
         } else {
-            spark = pool->PopFromPool("MonsterGetHitEffect", w.find(battle_names::EffectPool));
+            spark = pool->PopFromPool(SparkKey(false, false), w.find(battle_names::EffectPool));
             if (spark) {
                 spark->setPosition(target->position() + Vector3{0, sparkLift, 0});
                 spark->setLocalScale({1, 1, 1});

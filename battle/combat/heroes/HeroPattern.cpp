@@ -1,6 +1,8 @@
 #include "battle/combat/heroes/HeroPattern.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "battle/combat/DistinctRandom.h"
 #include "battle/combat/ObjectPool.h"
@@ -19,6 +21,25 @@
 using engine::GameObject;
 
 namespace {
+
+// Pool keys made of a hero number, built once per number: attacks and skills ask for them many
+// times a second.
+const std::string& NumberedKey(std::unordered_map<int, std::string>& keys, const char* head, int number,
+                               const char* tail) {
+    auto it = keys.find(number);
+    if (it == keys.end()) it = keys.emplace(number, head + std::to_string(number) + tail).first;
+    return it->second;
+}
+
+const std::string& WeaponKey(int heroNumber) {
+    static std::unordered_map<int, std::string> keys;
+    return NumberedKey(keys, "Character", heroNumber, "_Weapon");
+}
+
+const std::string& SkillKey(int heroNumber) {
+    static std::unordered_map<int, std::string> keys;
+    return NumberedKey(keys, "SkillEffect_", heroNumber, "");
+}
 
 engine::Animator* AnimatorOf(GameObject* model) { return model ? model->getComponent<engine::Animator>() : nullptr; }
 
@@ -226,7 +247,7 @@ void HeroPattern::Attack_Base() {
         else if (n == 18 || n == 20 || n == 24 || n == 28 || n == 34) scene.SoundSFX_Attack_Gun();
         else scene.SoundSFX_Attack_Wizard();
         if (n == 100) return;
-        const std::string weapon = "Character" + std::to_string(n) + "_Weapon";
+        const std::string& weapon = WeaponKey(n);
         if (n == 25) SkillMake_25(hero, target, weapon);
         else if (n == 23) SkillMake_23(hero, target, weapon);
         else WeaponEffectMake(hero, target, hero->WeaponHPos, weapon, hero->WeaponTrans);
@@ -273,7 +294,7 @@ void HeroPattern::Attack_Skill() {
 void HeroPattern::DispatchSkill(int n) {
     HeroInfo* hero = CharacterRoot;
     GameObject* t = TargetMonsterSave.get();
-    const std::string key = "SkillEffect_" + std::to_string(n);
+    const std::string& key = SkillKey(n);
     switch (n) {
         case 1: startRoutine(SkillMake_1(0, hero, t, key)); break;
         case 2: SkillMake_2(hero, t, key); break;

@@ -7,22 +7,24 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/FollowScreen.h"
 #include "engine/ui/RectTransform.h"
 
 using engine::Color;
 using engine::GameObject;
 
 void GameScene::HeroGradeImageUpdate() {
-    engine::Camera* camera = engine::Camera::main(world());
-    if (!camera) return;
+    // The camera and the badges' canvas are looked up once for all badges.
+    engine::WidgetFollow follow(world());
     const size_t n = std::min(HeroList.size(), HeroGradeList.size());
     for (size_t k = 0; k < n; ++k) {
         GameObject* badge = HeroGradeList[k];
         HeroInfo* hero = HeroList[k];
         if (!badge || !hero || !badge->parent()) continue;
-        engine::Vector3 s = camera->worldToScreenPoint(hero->gameObject()->position());
-        if (s.z <= 0) continue;
-        if (auto local = engine::screenToLocalPoint(*badge->parent(), {s.x, s.y + 34 * ScreenRate}))
+        auto s = follow.toScreen(hero->gameObject()->position());
+        if (!s) return;
+        if (s->z <= 0) continue;
+        if (auto local = follow.screenToLocal(*badge->parent(), {s->x, s->y + 34 * ScreenRate}))
             badge->setLocalPosition({local->x, local->y, 0});
     }
 }

@@ -127,9 +127,9 @@ engine::Image* BarImage(GameObject* bar, size_t child) {
 
 // `offset` is in screen pixels: the bar stays the same share of the screen above its monster
 // whatever the screen's size.
-void PlaceBar(engine::World& w, GameObject* bar, GameObject* monsterRoot, float offset) {
+void PlaceBar(engine::WidgetFollow& follow, GameObject* bar, GameObject* monsterRoot, float offset) {
     if (!bar || !monsterRoot || !bar->parent()) return;
-    if (auto p = engine::worldToWidgetLocal(w, *bar->parent(), monsterRoot->position(), {0, offset}))
+    if (auto p = follow.toLocal(*bar->parent(), monsterRoot->position(), {0, offset}))
         bar->setLocalPosition({p->x, p->y, 0});
 }
 
@@ -170,11 +170,13 @@ void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monst
 }
 
 void GameScene::MonsterHpbarUpdate() {
+    // The camera and the bars' canvas are looked up once for all bars.
+    engine::WidgetFollow follow(world());
     for (size_t i = 0; i < MonsterHpbarList.size() && i < MonsterList.size(); ++i) {
         GameObject* root = MonsterList[i].get();
         GameObject* bar = MonsterHpbarList[i].get();
         auto* info = root ? root->getComponent<MonsterInfo>() : nullptr;
-        if (info) PlaceBar(world(), bar, root, info->MonsterHpbarOffset * ScreenRate);
+        if (info) PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
     }
 }
 
@@ -233,7 +235,8 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
         if (hpCanvas && bar->parent() != hpCanvas) bar->setParent(hpCanvas, false);
         bar->setActive(true);
         bar->setLocalScale({1, 1, 1});
-        PlaceBar(w, bar, root, info->MonsterHpbarOffset * ScreenRate);
+        engine::WidgetFollow follow(w);
+        PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
         if (engine::Image* front = BarImage(bar, 2)) front->setFillAmount(1);
     }
 

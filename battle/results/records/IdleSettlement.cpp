@@ -6,10 +6,10 @@
 #include <string>
 
 #include "battle/field/GameScene.h"
-#include "battle/results/records/IdleSettlementMath.h"
 #include "battle/results/records/ServerRecordSteps.h"
 #include "core/GameEnums.h"
 #include "core/Singleton.h"
+#include "core/rewards/TimeRewards.h"
 #include "core/server/GameServer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -64,7 +64,7 @@ struct Settlement {
     // again and settled.
     void CreateRow() const {
         engine::logInfo("records", "시간보상테이블이 없으므로 생성한다.");
-        const nlohmann::json columns = nlohmann::json::parse(idle_settlement::NewTimeRewardsRow().dump());
+        const nlohmann::json columns = nlohmann::json::parse(rewards::NewTimeRewardsRow().dump());
         Settlement self = *this;
         client().async([columns](Client& c) { return c.insert(kIdleRewardTable, columns); },
                        [self, columns](const Reply& r) {
@@ -117,7 +117,7 @@ void GameScene::StageClearTimeRewardGet() {
 void GameScene::StageClearTimeRewardGet_Code(engine::World& world, const nlohmann::json& row,
                                              const std::string& timeColumn, const std::string& valueColumn, int rate,
                                              const std::string& tableName, int index, const std::string& now) {
-    const auto settled = idle_settlement::SettleToNow(row, timeColumn, valueColumn, rate, now);
+    const auto settled = rewards::SettleCurrencyToNow(row, timeColumn, valueColumn, rate, now);
     if (!settled) {
         // A stored time that is no time is left for the lobby to show as it is.
         engine::logWarning("records", "시간보상 시간을 읽을 수 없음: ", timeColumn);
@@ -137,5 +137,5 @@ void GameScene::StageClearTimeRewardGet_Code(engine::World& world, const nlohman
 long long GameScene::TimeRewardTimeCal(const nlohmann::json& row, int addHours, const std::string& timeColumn,
                                        const std::string& now) {
     if (!row.contains(timeColumn) || row[timeColumn] == "") engine::logInfo("records", "값이 비어있음");
-    return idle_settlement::TimeSpanMs(row, addHours, timeColumn, now).value_or(0);
+    return rewards::TimeRewardTimeCal(row, addHours, timeColumn, now).value_or(0);
 }

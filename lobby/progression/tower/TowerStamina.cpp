@@ -201,7 +201,18 @@ void MainScene::TowerStageStaminaPlusCal(int typeNum, int itemCodeState, bool go
     if (!s) return;
     // The gold and the free refills keep their own day counters.
     std::vector<int>& buyCount = goldCheck ? s->StaminaGoldBuyCount : s->StaminaFreeBuyCount;
+    const std::vector<int>& buyLimit = goldCheck ? s->StaminaGoldBuyLimit : s->StaminaFreeBuyLimit;
     const std::string buyCountKey = goldCheck ? s->StaminaGoldBuyCount_Key : s->StaminaFreeBuyCount_Key;
+    // The panel's checks again at the press: a panel left open must not pay past the pool's
+    // maximum, the day's limit or the gold held.
+    const auto at = [](const std::vector<int>& v, int i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0; };
+    if (size_t(typeNum) >= buyCount.size() || at(buyCount, typeNum) >= at(buyLimit, typeNum) ||
+        s->StaminaTowerStage >= s->TowerStageStaminaMax || (goldCheck && s->GoldNumber < StaminaPlusGoldPrice)) {
+        engine::logInfo("lobby", "tower stamina refill refused: full, at the day's limit or short of gold");
+        Show(LoadingOverlay(), false);
+        TowerStaminaPlusPanelRefresh();
+        return;
+    }
     TowerStaminaTimerStop();
     s->StaminaTowerStage += 1;
     s->SaveKey(s->StaminaTowerStage_Key);
@@ -211,10 +222,10 @@ void MainScene::TowerStageStaminaPlusCal(int typeNum, int itemCodeState, bool go
         SetText(TowerStTimeText, "");
     SetText(TowerStText, PoolText(s->StaminaTowerStage, s->TowerStageStaminaMax));
     if (goldCheck) {
-        s->ItemConnectCode_Add_Save("Gold", -kTowerRefillGoldPrice);
+        s->ItemConnectCode_Add_Save("Gold", -StaminaPlusGoldPrice);
         TowerGoldPriceView();
     }
-    if (size_t(typeNum) < buyCount.size()) buyCount[size_t(typeNum)] += 1;
+    buyCount[size_t(typeNum)] += 1;
     s->SaveKey(buyCountKey);
     TowerStaminaPlusPanelRefresh();
 
@@ -279,8 +290,13 @@ void MainScene::TowerRewardViewCloseTouch() {
     Show(Find(TowerPage(), "TowerEffect_SoftPortalPurple"), true);
 }
 
-// The refill panel (pool 3) belongs to the stamina pages; until it is there the plus button and
-// the refresh after a refill have nothing to open.
-void MainScene::TowerStaminaPlusButtonTouch() {}
-void MainScene::TowerStaminaPlusPanelRefresh() {}
-void MainScene::TowerGoldPriceView() {}
+void MainScene::TowerStaminaPlusButtonTouch() { StaminaPlusButtonTouch(3, 1); }
+
+// After a refill the panel stays open on the tower pool, its limits and buttons read again.
+void MainScene::TowerStaminaPlusPanelRefresh() { StaminaPlusButtonTouch(3, 0); }
+
+void MainScene::TowerGoldPriceView() {
+    Singleton* s = Singleton::instance;
+    GameObject* price = Find(StaminaGoldButton, "PriceText");
+    if (s) SetText(price, std::to_string(StaminaPlusGoldPrice) + "/" + std::to_string(s->GoldNumber));
+}

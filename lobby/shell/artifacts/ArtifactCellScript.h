@@ -2,9 +2,7 @@
 // The record on every artifact card: the artifact it shows (0 on an empty equip slot), and the
 // grade a draw result gave it.
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/Component.h"
+#include "lobby/shell/CollectionCard.h"
 
 class ArtifactCellScript : public engine::Component {
 public:
@@ -12,7 +10,6 @@ public:
     int ArtifactTier = 0;  // set only by the draw results
 
     void describe(nlohmann::json& out) const override {
-        out["artifactNumber"] = ArtifactNumber;
-        out["artifactTier"] = ArtifactTier;
+        collection::DescribeCard(out, "artifact", ArtifactNumber, ArtifactTier);
     }
 };

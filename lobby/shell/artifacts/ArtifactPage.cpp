@@ -7,41 +7,19 @@
 #include "core/Singleton.h"
 #include "core/sound/SoundSlots.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
+#include "lobby/shell/CollectionPage.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/artifacts/ArtifactCellScript.h"
-#include "lobby/shell/artifacts/ArtifactPageData.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
+using collection::kArtifactPage;
 using namespace page;
 
 namespace {
 
 ArtifactCellScript* CellOf(GameObject* card) { return card ? card->getComponent<ArtifactCellScript>() : nullptr; }
-
-void PlaceCard(GameObject* card, size_t index) {
-    const float col = float(index % artifact_layout::kColumns), row = float(index / artifact_layout::kColumns);
-    card->setLocalPosition({-1.5f * artifact_layout::kColumnWidth + artifact_layout::kColumnWidth * col,
-                            artifact_layout::kFirstCellY - artifact_layout::kRowHeight * row, 0});
-}
-
-float ContentY(GameObject* card) {
-    float y = card->localPosition().y;
-    if (GameObject* p = card->parent()) {
-        y += p->localPosition().y;
-        if (GameObject* g = p->parent()) y += g->localPosition().y;
-    }
-    return y;
-}
-
-int Ceil4(int n) { return std::max(0, (n + 3) / 4); }
 
 std::vector<int>* PresetOf(Singleton& s) {
     if (s.ArtifactSelectNumber.empty()) return nullptr;
@@ -52,6 +30,14 @@ std::vector<int>* PresetOf(Singleton& s) {
 void SaveEquip(Singleton& s) {
     // Equip changes reach the server row with the next full save.
     s.SaveKeys({s.ArtifactSelectNumber_Key, s.ArtifactHaveCheck_Key});
+}
+
+collection::PageObjects Objects(MainScene& m) {
+    return {m.ArtifactSelectBack,        m.ArtifactScrollView,        m.ArtifactUseRoot,
+            m.ArtifactAllContent,        m.ArtifactSelectContentRoot, m.ArtifactSelectContent,
+            m.HaveArtifactContentRoot,   m.HaveArtifactContent,       m.AllArtifactContentRoot,
+            m.AllArtifactContent,        m.ArtifactUseInfoRoot,       m.ArtifactSelectImageRoot,
+            m.ArtifactInfoViewRoot,      m.ArtifactUpgradeAndUseRoot, m.ArtifactUpgradeEffectImageRoot};
 }
 
 }  // namespace
@@ -85,73 +71,25 @@ int MainScene::ArtifactGradeIndexOf(int artifactId) {
 }
 
 void MainScene::ArtifactMake() {
-    engine::World& w = world();
     ArtifactMaxLevel = 10;
     LevelEffectColor_Black = engine::Color(1, 1, 1, 0.5f);
     LevelEffectColor_White = engine::Color(1, 1, 1, 1);
-    ArtifactSelectBack = w.find("ArtifactSelectBack");
-    ArtifactScrollView = Find(ArtifactSelectBack, "ArtifactScrollView");
-    GameObject* port = Child(ArtifactScrollView, 0);
-    ArtifactUseRoot = Find(port, "ArtifactUseRoot");
-    ArtifactAllContent = Find(port, "ArtifactAllContent");
-    ArtifactSelectContentRoot = Find(ArtifactAllContent, "ArtifactSelectContentRoot");
-    ArtifactSelectContent = Find(ArtifactSelectContentRoot, "ArtifactSelectContent");
-    HaveArtifactContentRoot = Find(ArtifactAllContent, "HaveArtifactContentRoot");
-    HaveArtifactContent = Find(HaveArtifactContentRoot, "HaveArtifactContent");
-    AllArtifactContentRoot = Find(ArtifactAllContent, "AllArtifactContentRoot");
-    AllArtifactContent = Find(AllArtifactContentRoot, "AllArtifactContent");
-    ArtifactUseInfoRoot = Find(ArtifactAllContent, "ArtifactUseInfoRoot");
-    ArtifactSelectImageRoot = Find(ArtifactAllContent, "ArtifactSelectImageRoot");
-    ArtifactInfoViewRoot = w.find("ArtifactInfoViewRoot");
-    GameObject* window = Child(Child(ArtifactInfoViewRoot, 0), 0);
-    ArtifactUpgradeAndUseRoot = Find(window, "UpgradeAndUseRoot");
+    using M = MainScene;
+    GameObject* window = collection::PageMake(
+        *this, kArtifactPage, Objects(*this),
+        {.closePopup = &M::ScrollTouch_Artifact, .leaveUse = &M::ArtifactUseRootTouch, .info = &M::ArtifactInfoButtonTouch,
+         .closeInfo = &M::ArtifactInfoCloseButtonTouch, .upgrade = &M::ArtifactUpgradeButtonTouch,
+         .use = &M::ArtifactUseButtonTouch, .closeUpgrade = &M::ArtifactUpgradeEffectImageRoot_OKButtonTouch,
+         .remove = &M::ArtifactDelButtonTouch, .select = &M::ArtifactSelectButton,
+         .presetTap = &M::ArtifactSelectSaveTapBarTouch});
     ArtifactExpGrid = Find(window, "ArtifactStatRoot/ExpBack/ArtifactExpGrid");
-    ArtifactUpgradeEffectImageRoot = Find(window, "UpgradeEffectImageRoot");
-
-    OnClick(Find(ArtifactSelectImageRoot, "ArtifactCell"), [this] { ScrollTouch_Artifact(); });
-    OnClick(Find(ArtifactUseRoot, "UseXButton"), [this] { ArtifactUseRootTouch(); });
-    OnClick(Find(window, "ArtifactInfoCloseButton"), [this] { ArtifactInfoCloseButtonTouch(); });
-    OnClick(Child(ArtifactUpgradeAndUseRoot, 0), [this] { ArtifactUpgradeButtonTouch(); });
-    OnClick(Child(ArtifactUpgradeAndUseRoot, 1), [this] { ArtifactUseButtonTouch(); });
-    OnClick(Child(ArtifactUseInfoRoot, 0), [this] { ArtifactInfoButtonTouch(); });
-    OnClick(Child(ArtifactUseInfoRoot, 1), [this] { ArtifactUseButtonTouch(); });
-    OnClick(Child(ArtifactUseInfoRoot, 2), [this] { ArtifactInfoButtonTouch(); });
-    OnClick(Child(ArtifactUseInfoRoot, 3), [this] { ArtifactDelButtonTouch(); });
-    OnClick(Find(ArtifactUpgradeEffectImageRoot, "OKButton"), [this] { ArtifactUpgradeEffectImageRoot_OKButtonTouch(); });
-
-    if (auto* trigger = ArtifactScrollView ? ArtifactScrollView->getComponent<engine::EventTrigger>() : nullptr) {
-        trigger->endDrag.add([this](const engine::PointerEvent&) { ScrollTouch_Artifact(); });
-        trigger->pointerUp.add([this](const engine::PointerEvent&) { ScrollTouch_Artifact(); });
-    }
-    for (size_t k = 0; ArtifactSelectContent && k < 4; ++k) {
-        GameObject* card = engine::Resources::instantiate(w, "ETC/ArtifactCell", ArtifactSelectContent);
-        if (!card) break;
-        PlaceCard(card, k);
-        OnClick(card, [this, card] { ArtifactSelectButton(card, 1); });
-    }
-    GameObject* tabs = Child(Find(ArtifactSelectContentRoot, "TapMenu_1"), 0);
-    for (int i = 0; i < 3; ++i) OnClick(Child(tabs, size_t(i)), [this, i] { ArtifactSelectSaveTapBarTouch(i); });
     ArtifactSelectSaveTapBarColorCode();
-
-    if (GameObject* rays = Find(ArtifactUpgradeEffectImageRoot, "RImage"))
-        w.service<engine::TweenRunner>()
-            .localRotate(rays, {0, 0, -30}, 3, engine::RotateMode::FastBeyond360)
-            ->setRelative()
-            .setEase(engine::Ease::Linear)
-            .setLoops(-1, engine::LoopType::Incremental);
     Show(ArtifactSelectBack, false);
 }
 
 void MainScene::ArtifactSelectSaveTapBarColorCode() {
-    Singleton* s = Singleton::instance;
-    GameObject* tabs = Child(Find(ArtifactSelectContentRoot, "TapMenu_1"), 0);
-    for (int i = 0; s && i < 3; ++i) {
-        GameObject* tab = Child(tabs, size_t(i));
-        const bool active = i == s->ArtifactEquipNum;
-        SetText(Find(tab, "NText"),
-                std::string(active ? "<color=#FFFFFF>" : "<color=#6CCB6D>") + std::to_string(i + 1) + "</color>");
-        Show(Find(tab, "Focus"), active);
-    }
+    if (Singleton* s = Singleton::instance)
+        collection::PresetTabsView(ArtifactSelectContentRoot, s->ArtifactEquipNum, kArtifactPage.idleTabColour);
 }
 
 void MainScene::ArtifactInfoSetting() {
@@ -171,65 +109,23 @@ void MainScene::ArtifactInfoSetting() {
             ArtifactCellMake(ArtifactSelectContent, slot - 1, id, ArtifactGradeIndexOf(id), 1);
         }
     }
-    auto equipped = [&](int id) {
-        for (size_t slot = 1; slot <= 4 && slot < preset->size(); ++slot)
-            if ((*preset)[slot] == id) return true;
-        return false;
-    };
-    auto owned = [&](int id) { return size_t(id) < s->ArtifactHaveCheck.size() && s->ArtifactHaveCheck[size_t(id)]; };
-
-    engine::World& w = world();
-    for (GameObject* list : {HaveArtifactContent, AllArtifactContent})
-        while (list && list->childCount() > 0) w.destroy(list->child(list->childCount() - 1));
-    const int all = std::min(s->AllArtifactNumber, int(s->ArtifactDataList.size()) - 1);
-    int notOwned = 0;
-    for (int grade = 1; grade <= 5; ++grade)
-        for (int id = 1; id <= all; ++id)
-            if (s->ArtifactDataList[size_t(id)].등급 == grade && owned(id) && !equipped(id))
-                ArtifactCellMake(HaveArtifactContent, id - 1, id, grade - 1, 2);
-    for (int grade = 1; grade <= 5; ++grade)
-        for (int id = 1; id <= all; ++id)
-            if (s->ArtifactDataList[size_t(id)].등급 == grade && !owned(id)) {
-                ArtifactCellMake(AllArtifactContent, id - 1, id, grade - 1, 3);
-                ++notOwned;
-            }
-
+    const int notOwned = collection::RebuildLists(
+        world(), Objects(*this), std::min(s->AllArtifactNumber, int(s->ArtifactDataList.size()) - 1),
+        [s](int id) { return s->ArtifactDataList[size_t(id)].등급; },
+        [s](int id) { return size_t(id) < s->ArtifactHaveCheck.size() && s->ArtifactHaveCheck[size_t(id)]; },
+        [preset](int id) { return collection::InSlots(*preset, kArtifactPage.topSlots, id); },
+        [this](GameObject* list, int id, int gradeIndex, int buttonNum) {
+            ArtifactCellMake(list, id - 1, id, gradeIndex, buttonNum);
+        });
     // Fewer owned artifacts than filled slots gives no owned rows, not negative ones.
-    const int k = Ceil4(s->HaveArtifactNumber - filled);
-    const int m = Ceil4(notOwned);
-    const float row = artifact_layout::kRowHeight;
-    if (AllArtifactContentRoot && HaveArtifactContentRoot)
-        AllArtifactContentRoot->setLocalPosition(
-            {0, HaveArtifactContentRoot->localPosition().y - (row * float(k) + 200), 0});
-    if (ArtifactAllContent)
-        engine::ensureRectTransform(*ArtifactAllContent).setSizeY(row * float(m) + row * float(k) + 200 + 750 + 30);
-    if (GameObject* bar = Find(ArtifactScrollView, "Scrollbar Vertical"))
-        if (auto* sb = bar->getComponent<engine::Scrollbar>()) sb->setValue(1);
-    auto back = [](GameObject* root, float height, float y) {
-        GameObject* b = Find(root, "BackImage");
-        if (!b) return;
-        engine::ensureRectTransform(*b).setSizeY(height);
-        SetLocalY(b, y);
-    };
-    back(HaveArtifactContentRoot, row * float(k) + 90, -(row / 2) * float(k) + 20);
-    back(AllArtifactContentRoot, row * float(m) + 60, -(row / 2) * float(m) + 35);
+    collection::LayoutLists(Objects(*this), kArtifactPage, s->HaveArtifactNumber - filled, notOwned);
 }
 
 void MainScene::ArtifactCellMake(GameObject* content, int i, int a, int b, int buttonNum) {
-    if (!content) return;
-    GameObject* card = nullptr;
-    int id = a;
-    if (buttonNum == 1) {
-        card = Child(content, size_t(std::max(0, i)));
-    } else {
-        card = engine::Resources::instantiate(world(), "ETC/ArtifactCell", content);
-        if (card) {
-            PlaceCard(card, content->childCount() - 1);
-            OnClick(card, [this, card, buttonNum] { ArtifactSelectButton(card, buttonNum); });
-        }
-        id = i + 1;
-    }
+    GameObject* card =
+        collection::ListCard(*this, kArtifactPage, content, i, buttonNum, &MainScene::ArtifactSelectButton);
     if (!card) return;
+    const int id = buttonNum == 1 ? a : i + 1;
     ArtifactPicture(card, id);
     ArtifactCellMake_1(card, id, b, buttonNum);
 }
@@ -237,51 +133,19 @@ void MainScene::ArtifactCellMake(GameObject* content, int i, int a, int b, int b
 void MainScene::ArtifactCellMake_1(GameObject* card, int a, int b, int buttonNum) {
     if (ArtifactCellScript* cell = CellOf(card)) cell->ArtifactNumber = a;
     ArtifactCellMake_2(card, a, b);
-    if (buttonNum == 3) {
-        Show(Find(card, "HaveNumberBack"), false);
-        Show(Find(card, "HaveNumberBack/LevelBack"), false);
-        Show(Find(card, "UpgradeArrowImage"), false);
-        Show(Find(card, "HaveNot"), true);
-    } else if (buttonNum == 2) {
-        Show(Find(card, "NewBack"), false);
-        Singleton* s = Singleton::instance;
-        if (!s) return;
-        auto& fresh = s->ArtifactNewOpenViewNum;
-        if (auto it = std::find(fresh.begin(), fresh.end(), a); it != fresh.end()) {
-            Show(Find(card, "NewBack"), true);
-            fresh.erase(it);
-        }
-    }
+    collection::ListMarks(card, buttonNum, &Singleton::ArtifactNewOpenViewNum, a);
 }
 
 void MainScene::ArtifactCellMake_2(GameObject* card, int artifactId, int gradeIndex) {
     Singleton* s = Singleton::instance;
     if (!s || !card) return;
-    const size_t b = size_t(std::clamp(gradeIndex, 0, 4));
-    if (b < s->HeroTierColor.size()) SetColor(Find(card, "CellBackImage"), s->HeroTierColor[b]);
-    if (b < s->HeroTierColor_H.size()) SetColor(Find(card, "TierBack"), s->HeroTierColor_H[b]);
-    if (b < s->LocalizationKey_Tier.size()) SetTerm(Find(card, "TierBack/TierText"), s->LocalizationKey_Tier[b]);
-    const int level = ArtifactLevelOf(artifactId);
-    const int copies = ArtifactCopiesOf(artifactId);
-    const int need = ArtifactNeedOf(level);
-    GameObject* gauge = Find(card, "HaveNumberBack/FillAmount");
-    SetText(Find(card, "HaveNumberBack/LevelBack/LevelText"), std::to_string(level));
+    collection::TierLooks(*s, card, size_t(std::clamp(gradeIndex, 0, 4)));
     const int rowId = artifactId > 0 && size_t(artifactId) < s->ArtifactDataList.size()
                           ? s->ArtifactDataList[size_t(artifactId)].ID
                           : artifactId;
     SetTerm(Find(card, "NameText"), "ArtifactName" + std::to_string(rowId));
-    if (level >= ArtifactMaxLevel) {
-        SetTerm(Find(card, "HaveNumberBack/HaveNumberText"), "MaxLevel");
-        Show(Find(card, "UpgradeArrowImage"), false);
-        Show(Child(gauge, 1), false);
-        SetFill(gauge, 1);
-        return;
-    }
-    SetText(Find(card, "HaveNumberBack/HaveNumberText"), std::to_string(copies) + "/" + std::to_string(need));
-    const float fill = need > 0 ? float(copies) / float(need) : 0.0f;
-    SetFill(gauge, fill);
-    Show(Find(card, "UpgradeArrowImage"), fill >= 1);
-    Show(Child(gauge, 1), fill >= 1);
+    const int level = ArtifactLevelOf(artifactId);
+    collection::LevelGauge(card, level, ArtifactMaxLevel, ArtifactCopiesOf(artifactId), ArtifactNeedOf(level));
 }
 
 void MainScene::ArtifactSelectButton(GameObject* card, int selectnum) {
@@ -297,11 +161,7 @@ void MainScene::ArtifactSelectButton(GameObject* card, int selectnum) {
     if (ArtifactSelectUseCheck) {
         s->PlaySFX(s->SoundName_SFX[eSound_카드장착], s->SFXVolume * eSound_카드장착_Value, false, 1);
         if (std::vector<int>* preset = PresetOf(*s))
-            for (size_t slot = 1; slot <= 4 && slot < preset->size(); ++slot)
-                if ((*preset)[slot] == id) {
-                    (*preset)[slot] = SelectArtifactNum;
-                    break;
-                }
+            collection::ReplaceInSlots(*preset, kArtifactPage.topSlots, id, SelectArtifactNum);
         if (cell) cell->ArtifactNumber = SelectArtifactNum;
         ArtifactUseRootTouch();
         ArtifactInfoSetting();
@@ -310,51 +170,33 @@ void MainScene::ArtifactSelectButton(GameObject* card, int selectnum) {
     }
 
     SelectArtifactNum = id;
-    if (ArtifactSelectImageRoot) {
-        ArtifactSelectImageRoot->setLocalPosition({card->localPosition().x, ContentY(card), 0});
-        if (GameObject* big = ArtifactSelectImageRoot->findChild("ArtifactCell")) {
-            auto& tweens = world().service<engine::TweenRunner>();
-            tweens.killTarget(big);
-            big->setLocalScale({1, 1, 1});
-            auto seq = tweens.sequence();
-            seq->setTarget(big);
-            seq->append(tweens.scale(big, 1.1f, 0.1f)).append(tweens.scale(big, 1.0f, 0.1f));
-            ArtifactPicture(big, id);
-            ArtifactCellMake_2(big, id, ArtifactGradeIndexOf(id));
-            Show(Find(big, "UpgradeArrowImage"), false);
-        }
-    }
+    collection::Highlight(world(), kArtifactPage, ArtifactSelectImageRoot, card, [this, id](GameObject* big) {
+        ArtifactPicture(big, id);
+        ArtifactCellMake_2(big, id, ArtifactGradeIndexOf(id));
+        Show(Find(big, "UpgradeArrowImage"), false);
+    });
     const int level = ArtifactLevelOf(id);
     if (selectnum == 3) {
         SelectArtifact_ButtonCheck = 3;
         ArtifactInfoButtonTouch();
         SetLocalX(ArtifactSelectImageRoot, -1000);
-        for (size_t i = 0; i < 4; ++i) Show(Child(ArtifactUseInfoRoot, i), false);
+        collection::HidePopup(ArtifactUseInfoRoot, kArtifactPage.popupButtons);
     } else {
         s->ButtonSoundSFX();
         SelectArtifact_ButtonCheck = selectnum;
-        const bool enough = ArtifactUpgradeFillCal(id) >= 1;
-        Show(Child(ArtifactUseInfoRoot, 0), !enough);
-        Show(Child(ArtifactUseInfoRoot, 2), enough);
-        Show(Child(ArtifactUseInfoRoot, 1), selectnum == 2);
+        collection::ShowPopup(ArtifactUseInfoRoot, card, selectnum, ArtifactUpgradeFillCal(id) >= 1, level);
         Show(Child(ArtifactUseInfoRoot, 3), selectnum == 1);
-        if (ArtifactUseInfoRoot)
-            ArtifactUseInfoRoot->setLocalPosition({card->localPosition().x, ContentY(card) - 140, 0});
         Show(Find(ArtifactSelectImageRoot, "back2"), true);
         Show(Find(ArtifactSelectImageRoot, "back1"), false);
-        if (level >= 10) {
-            Show(Child(ArtifactUseInfoRoot, 0), true);
-            Show(Child(ArtifactUseInfoRoot, 2), false);
-        }
     }
     ArtifactUpgradePriceColor(id);
-    SetText(Find(Child(ArtifactUseInfoRoot, 2), "PriceText"), std::to_string(HeroPriceOf(level)));
+    collection::ShowPrice(Child(ArtifactUseInfoRoot, 2), HeroPriceOf(level));
 }
 
 void MainScene::ScrollTouch_Artifact() {
     Singleton* s = Singleton::instance;
     if (s && s->BackButtonState != eMain_ArtifactPage_ArtifactSelect_Use) s->BackButtonState = eMain_ArtifactPage;
-    for (size_t i = 0; i < 4; ++i) Show(Child(ArtifactUseInfoRoot, i), false);
+    collection::HidePopup(ArtifactUseInfoRoot, kArtifactPage.popupButtons);
     if (ArtifactSelectImageRoot) ArtifactSelectImageRoot->setLocalPosition({-1000, 0, 0});
 }
 
@@ -373,19 +215,10 @@ void MainScene::ArtifactUseButtonTouch() {
     }
     engine::logInfo("lobby", "장착중..");
     ArtifactSelectUseCheck = true;
-    Show(HaveArtifactContentRoot, false);
-    Show(AllArtifactContentRoot, false);
-    Show(ArtifactUseRoot, true);
-    if (GameObject* card = Find(ArtifactUseRoot, "ArtifactCell")) {
+    collection::EnterUseMode(Objects(*this), kArtifactPage, [this](GameObject* card) {
         ArtifactPicture(card, SelectArtifactNum);
         ArtifactCellMake_2(card, SelectArtifactNum, ArtifactGradeIndexOf(SelectArtifactNum));
-        Show(Find(card, "UpgradeArrowImage"), false);
-        Show(Find(card, "HaveNumberBack"), false);
-    }
-    if (auto* scroll = ArtifactScrollView ? ArtifactScrollView->getComponent<engine::ScrollRect>() : nullptr) {
-        scroll->vertical = false;
-        scroll->setVerticalNormalizedPosition(1);
-    }
+    });
     ScrollTouch_Artifact();
     Show(Child(ArtifactInfoViewRoot, 0), false);
     if (ArtifactSelectContentRoot) SetLocalY(ArtifactSelectContentRoot, ArtifactSelectContentRoot->localPosition().y - 150);
@@ -397,13 +230,9 @@ void MainScene::ArtifactStraightUseCode(GameObject* card, int num) {
     std::vector<int>* preset = s ? PresetOf(*s) : nullptr;
     if (!preset) return;
     s->PlaySFX(s->SoundName_SFX[eSound_카드장착], s->SFXVolume * eSound_카드장착_Value, false, 1);
-    for (size_t slot = 1; slot <= 4 && slot < preset->size(); ++slot)
-        if ((*preset)[slot] == num) {
-            (*preset)[slot] = SelectArtifactNum;
-            break;
-        }
+    collection::ReplaceInSlots(*preset, kArtifactPage.topSlots, num, SelectArtifactNum);
     if (ArtifactCellScript* cell = CellOf(card)) cell->ArtifactNumber = SelectArtifactNum;
-    for (size_t i = 0; i < 4; ++i) Show(Child(ArtifactUseInfoRoot, i), false);
+    collection::HidePopup(ArtifactUseInfoRoot, kArtifactPage.popupButtons);
     SetLocalX(ArtifactSelectImageRoot, -1000);
     Show(Child(ArtifactInfoViewRoot, 0), false);
     ArtifactInfoSetting();
@@ -418,11 +247,7 @@ void MainScene::ArtifactUseRootTouch() {
     // The equip row moved down when replace mode began; only then does it move back.
     const bool wasOn = ArtifactSelectUseCheck;
     ArtifactSelectUseCheck = false;
-    Show(HaveArtifactContentRoot, true);
-    Show(AllArtifactContentRoot, true);
-    if (auto* scroll = ArtifactScrollView ? ArtifactScrollView->getComponent<engine::ScrollRect>() : nullptr)
-        scroll->vertical = true;
-    Show(ArtifactUseRoot, false);
+    collection::LeaveUseMode(Objects(*this));
     if (wasOn && ArtifactSelectContentRoot)
         SetLocalY(ArtifactSelectContentRoot, ArtifactSelectContentRoot->localPosition().y + 150);
 }
@@ -441,7 +266,7 @@ void MainScene::ArtifactDelButtonTouch() {
         engine::logInfo("lobby", pos, "번 해제");
         break;
     }
-    for (size_t i = 0; i < 4; ++i) Show(Child(ArtifactUseInfoRoot, i), false);
+    collection::HidePopup(ArtifactUseInfoRoot, kArtifactPage.popupButtons);
     SetLocalX(ArtifactSelectImageRoot, -1000);
     ArtifactInfoSetting();
     SaveEquip(*s);
@@ -455,7 +280,7 @@ void MainScene::ArtifactSelectSaveTapBarTouch(int num) {
     s->ArtifactEquipNum = num;
     s->SaveKey(s->ArtifactEquipNum_Key);
     SetLocalX(ArtifactSelectImageRoot, -1000);
-    for (size_t i = 0; i < 4; ++i) Show(Child(ArtifactUseInfoRoot, i), false);
+    collection::HidePopup(ArtifactUseInfoRoot, kArtifactPage.popupButtons);
     const std::vector<int>& preset = s->ArtifactSelectNumber[size_t(num)];
     for (size_t slot = 1; slot <= 4 && slot < preset.size(); ++slot)
         if (ArtifactCellScript* cell = CellOf(Child(ArtifactSelectContent, slot - 1))) cell->ArtifactNumber = preset[slot];

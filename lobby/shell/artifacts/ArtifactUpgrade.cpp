@@ -10,11 +10,13 @@
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/tween/TweenRunner.h"
+#include "lobby/shell/CollectionPage.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
 using engine::text::formatGeneral;
+using collection::kArtifactPage;
 using namespace page;
 
 namespace {
@@ -26,8 +28,7 @@ void Append(GameObject* o, const std::string& tail) {
 }  // namespace
 
 float MainScene::ArtifactUpgradeFillCal(int artifactId) {
-    const int need = ArtifactNeedOf(ArtifactLevelOf(artifactId));
-    return need == 0 ? 0.0f : float(ArtifactCopiesOf(artifactId) / need);
+    return collection::WholeLevelUps(ArtifactCopiesOf(artifactId), ArtifactNeedOf(ArtifactLevelOf(artifactId)));
 }
 
 void MainScene::ArtifactInfoButtonTouch() {
@@ -43,22 +44,15 @@ void MainScene::ArtifactInfoButtonTouch() {
         ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));
     }
     const float q = ArtifactUpgradeFillCal(a);
-    GameObject* upgrade = Child(ArtifactUpgradeAndUseRoot, 0);
-    Show(upgrade, (SelectArtifact_ButtonCheck == 1 || SelectArtifact_ButtonCheck == 2) && q >= 1);
-    Show(Child(ArtifactUpgradeAndUseRoot, 1), SelectArtifact_ButtonCheck == 2);
-    ArtifactEffectExpView(q);
     const int level = ArtifactLevelOf(a);
-    if (level >= ArtifactMaxLevel) Show(upgrade, false);
+    collection::InfoButtons(ArtifactUpgradeAndUseRoot, SelectArtifact_ButtonCheck, q >= 1, level >= ArtifactMaxLevel);
+    ArtifactEffectExpView(q);
     ArtifactUpgradePriceColor(a);
-    SetText(Find(upgrade, "PriceText"), std::to_string(HeroPriceOf(level)));
+    collection::ShowPrice(Child(ArtifactUpgradeAndUseRoot, 0), HeroPriceOf(level));
 }
 
 void MainScene::ArtifactInfoCloseButtonTouch() {
-    Singleton* s = Singleton::instance;
-    if (!s) return;
-    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect;
-    s->ButtonSoundSFX();
-    Show(Child(ArtifactInfoViewRoot, 0), false);
+    collection::Close(eMain_ArtifactPage_ArtifactSelect, Child(ArtifactInfoViewRoot, 0));
 }
 
 void MainScene::ArtifactEffectExpView(float q) {
@@ -105,12 +99,8 @@ void MainScene::ArtifactLevelEffectViewCode(int i, int termNumber, float value) 
 void MainScene::ArtifactUpgradePriceColor(int artifactId) {
     Singleton* s = Singleton::instance;
     if (!s) return;
-    const bool short_ = s->GoldNumber < HeroPriceOf(ArtifactLevelOf(artifactId));
-    const engine::Color color = short_ ? UpgradeRedColor : engine::Color(1, 1, 1, 1);
-    GameObject* upgrade = Child(ArtifactUpgradeAndUseRoot, 0);
-    SetColor(Find(upgrade, "PriceText"), color);
-    SetColor(Find(Child(ArtifactUseInfoRoot, 2), "PriceText"), color);
-    SetInteractable(upgrade, !short_);
+    collection::PriceColour(ArtifactUpgradeAndUseRoot, ArtifactUseInfoRoot,
+                            s->GoldNumber < HeroPriceOf(ArtifactLevelOf(artifactId)), UpgradeRedColor);
 }
 
 void MainScene::ArtifactUpgradeButtonTouch() {
@@ -132,13 +122,10 @@ void MainScene::ArtifactUpgradeButtonTouch() {
     s->ArtifactData_Save_Level[size_t(a)] = level + 1;
     ArtifactInfoButtonTouch();
     ArtifactCellMake_2(SelectArtifactCell.get(), a, ArtifactGradeIndexOf(a));
-    const bool enough = ArtifactUpgradeFillCal(a) >= 1;
-    Show(Child(ArtifactUseInfoRoot, 0), !enough);
-    Show(Child(ArtifactUseInfoRoot, 2), enough);
+    collection::PopupAfterLevelUp(ArtifactUseInfoRoot, ArtifactUpgradeFillCal(a) >= 1);
     s->SaveKeys({s->ArtifactData_Save_Level_Key, s->ArtifactData_Save_HaveNumber_Key, s->GoldNumber_Key});
-    const std::string price = std::to_string(HeroPriceOf(level + 1));
-    SetText(Find(Child(ArtifactUseInfoRoot, 2), "PriceText"), price);
-    SetText(Find(Child(ArtifactUpgradeAndUseRoot, 0), "PriceText"), price);
+    collection::ShowPrice(Child(ArtifactUseInfoRoot, 2), HeroPriceOf(level + 1));
+    collection::ShowPrice(Child(ArtifactUpgradeAndUseRoot, 0), HeroPriceOf(level + 1));
 
     nlohmann::json param = nlohmann::json::object();
     param[s->GoldNumber_Key] = s->GoldNumber;
@@ -149,38 +136,16 @@ void MainScene::ArtifactUpgradeButtonTouch() {
 }
 
 void MainScene::ArtifactUpgradeEffectImageView() {
-    Singleton* s = Singleton::instance;
-    GameObject* root = ArtifactUpgradeEffectImageRoot;
-    if (!s || !root) return;
     const int a = SelectArtifactNum;
-    s->PlaySFX(s->SoundName_SFX[eSound_카드업그레이드], s->SFXVolume * eSound_UpgradeValue, false, 1);
-    Show(root, true);
-    GameObject* banner = Child(Find(root, "Grid"), 0);
-    Show(banner, false);
-    if (banner) banner->setLocalScale({0, 1, 1});
-    GameObject* levelBack = Find(root, "LevelBack");
-    GameObject* levelText = Find(levelBack, "LevelText");
-    SetText(levelText, std::to_string(ArtifactLevelOf(a)));
-    if (GameObject* card = Find(root, "ArtifactCell")) {
-        ArtifactPicture(card, a);
-        ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));
-        Show(Find(card, "UpgradeArrowImage"), false);
-    }
-    auto& tweens = world().service<engine::TweenRunner>();
-    tweens.killTarget(root);
-    auto seq = tweens.sequence();
-    seq->setTarget(root);
-    seq->appendInterval(0.2f)
-        .append(tweens.scaleX(levelBack, 0, 0.2f))
-        .appendCallback([levelText, a] { SetText(levelText, std::to_string(ArtifactLevelOf(a))); })
-        .append(tweens.scaleX(levelBack, 0.7f, 0.2f))
-        .appendInterval(0.2f);
+    collection::PlayLevelUpDisplay(
+        world(), kArtifactPage, ArtifactUpgradeEffectImageRoot, eSound_UpgradeValue,
+        [this, a](GameObject* card) {
+            ArtifactPicture(card, a);
+            ArtifactCellMake_2(card, a, ArtifactGradeIndexOf(a));
+        },
+        [a] { return ArtifactLevelOf(a); });
 }
 
 void MainScene::ArtifactUpgradeEffectImageRoot_OKButtonTouch() {
-    Singleton* s = Singleton::instance;
-    if (!s) return;
-    s->BackButtonState = eMain_ArtifactPage_ArtifactSelect_Info;
-    s->ButtonSoundSFX();
-    Show(ArtifactUpgradeEffectImageRoot, false);
+    collection::Close(eMain_ArtifactPage_ArtifactSelect_Info, ArtifactUpgradeEffectImageRoot);
 }

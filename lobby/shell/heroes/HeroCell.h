@@ -1,17 +1,12 @@
 #pragma once
 // The record on every hero card: the hero it shows, and the tier a draw result gave it.
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/Component.h"
+#include "lobby/shell/CollectionCard.h"
 
 class HeroCell : public engine::Component {
 public:
     int HeroNumber = 0;
     int HeroTier = 0;  // set only by the draw results
 
-    void describe(nlohmann::json& out) const override {
-        out["heroNumber"] = HeroNumber;
-        out["heroTier"] = HeroTier;
-    }
+    void describe(nlohmann::json& out) const override { collection::DescribeCard(out, "hero", HeroNumber, HeroTier); }
 };

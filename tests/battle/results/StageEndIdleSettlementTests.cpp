@@ -3,7 +3,7 @@
 
 #include "battle/field/BattleFixture.h"
 #include "core/GameEnums.h"
-#include "battle/results/records/IdleSettlementMath.h"
+#include "core/rewards/TimeRewards.h"
 #include "core/server/GameServer.h"
 #include "platform/server/Client.h"
 
@@ -45,7 +45,7 @@ TEST(StageEndIdleSettlement, FlaggedCurrenciesAtTheRatesBeforeTheClear) {
     ASSERT_EQ(s.StageRewardNum_First[eItem_GemTime][1][3], 0);
     const int goldBefore = s.StageRewardNum_First[eItem_GoldTime][1][1] + s.StageRewardNum_First[eItem_GoldTime][1][2];
 
-    json row = json::parse(idle_settlement::NewTimeRewardsRow().dump());
+    json row = json::parse(rewards::NewTimeRewardsRow().dump());
     row["RwdGetTime_Gold"] = f.At(-3 * kHour);
     row["Gold"] = 1.5;
     row["RwdGetTime_Gem"] = f.At(-3 * kHour);

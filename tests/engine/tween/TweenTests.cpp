@@ -263,3 +263,125 @@ TEST_F(TweenFixture, LoopingSequencePlaysEveryFinishedMoveAgain) {
         EXPECT_TRUE(seq->isComplete());
     }
 }
+
+// Moves, scales and turns of objects are built into the tween; a getter and a setter doing the
+// same by hand must see the very same values on every frame, under a moved, turned and scaled
+// parent, with every loop type, relative goals, delays and inside sequences.
+TEST_F(TweenFixture, ObjectTweensMatchTheSameTweenMadeOfAGetterAndASetter) {
+    using Make = std::function<TweenPtr(GameObject*, bool custom, bool relative)>;
+    auto vec = [this](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), Vector3 to,
+                      TweenPtr (TweenRunner::*builtIn)(GameObject*, Vector3, float)) -> Make {
+        return [=, this](GameObject* o, bool custom, bool) {
+            if (!custom) return (tweens.*builtIn)(o, to, 0.4f);
+            return tweens.tweenVector3(
+                o, [o, get] { return (o->*get)(); }, [o, set](Vector3 v) { (o->*set)(v); }, to, 0.4f);
+        };
+    };
+    auto axis = [this](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), int k, float to,
+                       TweenPtr (TweenRunner::*builtIn)(GameObject*, float, float)) -> Make {
+        return [=, this](GameObject* o, bool custom, bool) {
+            if (!custom) return (tweens.*builtIn)(o, to, 0.4f);
+            auto at = [k](Vector3& v) -> float& { return k == 0 ? v.x : k == 1 ? v.y : v.z; };
+            return tweens.tweenFloat(
+                o, [=] { Vector3 v = (o->*get)(); return at(v); },
+                [=](float x) {
+                    Vector3 v = (o->*get)();
+                    at(v) = x;
+                    (o->*set)(v);
+                },
+                to, 0.4f);
+        };
+    };
+    auto turn = [this](bool local, RotateMode mode, Vector3 to) -> Make {
+        return [=, this](GameObject* o, bool custom, bool relative) {
+            if (!custom) return local ? tweens.localRotate(o, to, 0.4f, mode) : tweens.rotate(o, to, 0.4f, mode);
+            // Read once at the start like the built-in one, then set from the eased angles.
+            auto span = std::make_shared<std::pair<Vector3, Vector3>>();
+            auto get = [=] { return local ? o->localEulerAngles() : o->eulerAngles(); };
+            return tweens.tweenFloat(
+                o,
+                [=] {
+                    span->first = get();
+                    Vector3 d = to - span->first;
+                    auto fold = [](float a) {
+                        float f = std::fmod(a + 180.0f, 360.0f);
+                        if (f < 0) f += 360.0f;
+                        return f - 180.0f;
+                    };
+                    span->second = relative ? to : mode == RotateMode::Fast ? Vector3{fold(d.x), fold(d.y), fold(d.z)} : d;
+                    return 0.0f;
+                },
+                [=](float f) {
+                    Quaternion q = Quaternion::euler(span->first + span->second * f);
+                    if (local) o->setLocalRotation(q);
+                    else o->setRotation(q);
+                },
+                1, 0.4f);
+        };
+    };
+    using G = GameObject;
+    using R = TweenRunner;
+    const std::pair<const char*, Make> kinds[] = {
+        {"move", vec(&G::position, &G::setPosition, {3, -2, 1}, &R::move)},
+        {"local move", vec(&G::localPosition, &G::setLocalPosition, {3, -2, 1}, &R::localMove)},
+        {"scale", vec(&G::localScale, &G::setLocalScale, {2, 0.5f, 3}, &R::scale)},
+        {"move x", axis(&G::position, &G::setPosition, 0, 4, &R::moveX)},
+        {"move y", axis(&G::position, &G::setPosition, 1, -3, &R::moveY)},
+        {"move z", axis(&G::position, &G::setPosition, 2, 2, &R::moveZ)},
+        {"local move x", axis(&G::localPosition, &G::setLocalPosition, 0, 4, &R::localMoveX)},
+        {"local move y", axis(&G::localPosition, &G::setLocalPosition, 1, -3, &R::localMoveY)},
+        {"local move z", axis(&G::localPosition, &G::setLocalPosition, 2, 2, &R::localMoveZ)},
+        {"scale x", axis(&G::localScale, &G::setLocalScale, 0, 2, &R::scaleX)},
+        {"scale y", axis(&G::localScale, &G::setLocalScale, 1, 0, &R::scaleY)},
+        {"scale z", axis(&G::localScale, &G::setLocalScale, 2, 3, &R::scaleZ)},
+        {"turn", turn(false, RotateMode::Fast, {10, 200, -30})},
+        {"local turn", turn(true, RotateMode::Fast, {10, 200, -30})},
+        {"local turn beyond 360", turn(true, RotateMode::FastBeyond360, {0, 0, 400})},
+    };
+    struct Setting {
+        const char* what;
+        std::function<void(Tween&)> apply;
+        bool inSequence;
+        bool relative = false;
+    };
+    const Setting settings[] = {
+        {"plain", [](Tween&) {}, false},
+        {"yoyo with a delay", [](Tween& t) { t.setLoops(3, LoopType::Yoyo).setDelay(0.1f).setEase(Ease::InOutSine); }, false},
+        {"incremental", [](Tween& t) { t.setLoops(3, LoopType::Incremental).setEase(Ease::Linear); }, false},
+        {"relative", [](Tween& t) { t.setRelative().setEase(Ease::OutBack); }, false, true},
+        {"in a restarting sequence", [](Tween& t) { t.setEase(Ease::InQuad); }, true},
+    };
+    GameObject* parents[2];
+    GameObject* objects[2];
+    for (int i = 0; i < 2; ++i) {
+        parents[i] = world->createObject("Parent");
+        parents[i]->setPosition({1, 2, 3});
+        parents[i]->setRotation(Quaternion::euler(0, 30, 10));
+        parents[i]->setLocalScale({2, 1, 0.5f});
+        objects[i] = world->createObject("Child");
+        objects[i]->setParent(parents[i], false);
+    }
+    for (const auto& [name, make] : kinds) {
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(std::string(name) + ", " + s.what);
+            for (int i = 0; i < 2; ++i) {
+                objects[i]->setLocalPosition({0.5f, -1, 2});
+                objects[i]->setLocalRotation(Quaternion::euler(20, 170, 5));
+                objects[i]->setLocalScale({1, 2, 0.5f});
+                TweenPtr tw = make(objects[i], i == 1, s.relative);
+                s.apply(*tw);
+                if (s.inSequence) {
+                    auto seq = tweens.sequence();
+                    seq->append(tw).appendInterval(0.1f).setLoops(2);
+                }
+            }
+            for (int frame = 0; frame < 90; ++frame) {
+                world.frames(1);
+                ASSERT_EQ(objects[0]->localPosition(), objects[1]->localPosition()) << "frame " << frame;
+                ASSERT_EQ(objects[0]->localScale(), objects[1]->localScale()) << "frame " << frame;
+                const Quaternion a = objects[0]->localRotation(), b = objects[1]->localRotation();
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << frame;
+            }
+        }
+    }
+}

@@ -98,3 +98,52 @@ TEST(RectTransform, ActorsShowThroughTheMainCameraInCanvasSpace) {
     EXPECT_GT(up->y, 0);
     EXPECT_FALSE(worldToWidgetLocal(*f.w, *f.canvasObject, {0, 0, -10}));  // behind the camera
 }
+
+// Bars and badges place themselves in one pass per frame through a WidgetFollow, which looks the
+// camera and the canvas up once. Over a crowd of actors in front of, beside and behind a turned
+// camera, into rect objects at several depths (one squashed flat, one not on a canvas), it gives
+// exactly the points of the per-follower lookup, for perspective and orthographic cameras.
+TEST(RectTransform, OnePassOfFollowersGetsThePointsOfThePerFollowerLookup) {
+    UiFixture f;
+    GameObject* cam = f.w->createObject("Main Camera");
+    cam->setTag("MainCamera");
+    auto* camera = cam->addComponent<Camera>();
+    cam->setPosition({1, 8, -6});
+    cam->setRotation(Quaternion::euler(50, 10, 3));
+    GameObject* bars = f.box("Bars", nullptr, {30, -40}, {540, 960});
+    bars->setLocalScale({0.5f, 0.75f, 1});
+    GameObject* inner = f.box("Inner", bars, {-12, 7}, {200, 100});
+    inner->setLocalScale({1.5f, 0.8f, 1});
+    GameObject* flat = f.box("Flat", bars, {}, {10, 10});
+    flat->setLocalScale({0, 1, 1});
+    GameObject* loose = f.w->createObject("NotOnACanvas");
+    const GameObject* rects[] = {f.canvasObject, bars, inner, flat, loose};
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        camera->setOrthographic(ortho);
+        WidgetFollow follow(*f.w);
+        int compared = 0;
+        for (int i = 0; i < 400; ++i) {
+            const Vector3 actor{static_cast<float>(i % 20) * 0.7f - 7, static_cast<float>(i % 3) * 0.5f,
+                                static_cast<float>(i / 20) * 0.9f - 9};
+            const Vector2 lift{0, static_cast<float>(i % 7) * 3.5f};
+            const GameObject& rect = *rects[i % 5];
+            const auto want = worldToWidgetLocal(*f.w, rect, actor, lift);
+            const auto got = follow.toLocal(rect, actor, lift);
+            ASSERT_EQ(want.has_value(), got.has_value()) << i;
+            if (want) {
+                ASSERT_EQ(*want, *got) << i;
+                ++compared;
+            }
+            const Vector3 s = camera->worldToScreenPoint(actor);
+            ASSERT_EQ(follow.toScreen(actor), s) << i;
+            const auto local = follow.screenToLocal(rect, {s.x, s.y + lift.y});
+            const auto direct = screenToLocalPoint(rect, {s.x, s.y + lift.y});
+            ASSERT_EQ(local.has_value(), direct.has_value()) << i;
+            if (direct) ASSERT_EQ(*local, *direct) << i;
+        }
+        EXPECT_GT(compared, 100);  // most actors are in front of the camera
+    }
+    cam->setActive(false);
+    EXPECT_FALSE(WidgetFollow(*f.w).toLocal(*bars, {0, 0, 0}));
+}

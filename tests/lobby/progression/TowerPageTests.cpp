@@ -219,8 +219,8 @@ TEST_F(TowerPageTest, OpeningThePageResyncsThePoolFromTheServerClock) {
     page(16, [&] {
         S().StaminaTowerStage = 1;
         S().StaminaTowerStageTime = "2024-05-06T10:20:00.000Z";
-        // Set again just before the page reads it: the sign-up before may take a while.
-        clockAt("2024-05-06T13:05:30.000Z");
+        // Held: the sign-up before and the page's start may take seconds on a loaded machine.
+        clockHeldAt("2024-05-06T13:05:30.000Z");
     });
     EXPECT_EQ(S().StaminaTowerStage, 3);
     EXPECT_EQ(S().StaminaTowerStageTime, "2024-05-06T12:20:00.000Z");
@@ -247,7 +247,7 @@ TEST_F(TowerPageTest, AnEmptyStoredTimeStartsTheHourNow) {
     page(16, [&] {
         S().StaminaTowerStage = 3;
         S().StaminaTowerStageTime = "";
-        clockAt("2024-05-06T13:05:30.000Z");
+        clockHeldAt("2024-05-06T13:05:30.000Z");
     });
     EXPECT_EQ(S().StaminaTowerStageTime.substr(0, 19), "2024-05-06T13:05:30");
     EXPECT_EQ(S().StaminaTowerStage, 3);
@@ -323,6 +323,111 @@ TEST_F(TowerPageTest, AGoldRefillAddsAPointAndChargesOnce) {
     frames(3);
     EXPECT_EQ(row()["Gold"], 500);
     EXPECT_EQ(row()["StaminaGoldBuyCountKey"][3], 1);
+}
+
+TEST_F(TowerPageTest, ThePlusButtonOpensTheRefillPanelOnTheTowerPool) {
+    page(16, [&] {
+        S().StaminaTowerStage = 4;
+        S().StaminaTowerStageTime = "2024-05-06T12:20:00.000Z";
+        S().GoldNumber = 1500;
+        clockAt("2024-05-06T13:05:30.000Z");
+    });
+    const std::string panel = "StamiaPlusRoot/#0", gold = panel + "/ButtonContent/GoldButton",
+                      free = panel + "/ButtonContent/FreeButton";
+    click("InfiniteTowerStaminaViewRoot/StPlusButton");
+    EXPECT_TRUE(shown(panel));
+    EXPECT_EQ(S().BackButtonState, eMain_StaminaPlus);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(at(panel + "/ItemRoot/#" + std::to_string(i))->activeSelf(), i == 3) << i;
+    EXPECT_EQ(text(gold + "/PriceText"), "1000/1500");
+    EXPECT_EQ(text(gold + "/LimitText"), "(0/5)");
+    EXPECT_TRUE(interactable(gold));
+    EXPECT_TRUE(interactable(free));
+
+    // The gold refill fills the pool: the countdown stops, the price shows what is left, and the
+    // panel stays open with both buttons off.
+    click(gold);
+    EXPECT_EQ(S().StaminaTowerStage, 5);
+    EXPECT_EQ(S().GoldNumber, 500);
+    EXPECT_EQ(S().StaminaGoldBuyCount[3], 1);
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StText"), "5 / 5");
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StTimeText"), "");
+    EXPECT_TRUE(shown(panel));
+    EXPECT_EQ(text(gold + "/PriceText"), "1000/500");
+    EXPECT_EQ(text(gold + "/LimitText"), "(1/5)");
+    EXPECT_FALSE(interactable(gold));
+    EXPECT_FALSE(interactable(free));
+    frames(61);
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StTimeText"), "") << "no countdown at the maximum";
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(row()["Gold"], 500);
+
+    click(panel + "/CloseButton");
+    EXPECT_FALSE(shown(panel));
+    EXPECT_EQ(S().BackButtonState, eMain_InfiniteTower);
+}
+
+TEST_F(TowerPageTest, AFreeRefillBelowTheMaximumKeepsTheCountdownGoing) {
+    page(16, [&] {
+        S().StaminaTowerStage = 1;
+        S().StaminaTowerStageTime = "2024-05-06T10:20:00.000Z";
+        S().GoldNumber = 1500;
+        clockAt("2024-05-06T13:05:30.000Z");
+    });
+    ASSERT_EQ(S().StaminaTowerStage, 3);
+    frames(61);
+    // About 14:29; the exact second depends on when the page read the clock.
+    const std::string firstTick = text("InfiniteTowerStaminaViewRoot/StTimeText");
+    ASSERT_EQ(firstTick.substr(0, 3), "14:");
+    click("InfiniteTowerStaminaViewRoot/StPlusButton");
+    click("StamiaPlusRoot/#0/ButtonContent/FreeButton");
+    EXPECT_EQ(S().BackButtonState, eMain_StaminaPlus_Ads);
+    click("StamiaPlusRoot/#0/AdsWindow/BuyContent/FreeButton");
+    EXPECT_EQ(S().StaminaTowerStage, 4);
+    EXPECT_EQ(saved(S().StaminaTowerStage_Key, -1), 4);
+    EXPECT_EQ(S().StaminaFreeBuyCount[3], 1);
+    EXPECT_EQ(S().StaminaGoldBuyCount[3], 0);
+    EXPECT_EQ(S().GoldNumber, 1500);
+    EXPECT_EQ(S().StaminaTowerStageTime, "2024-05-06T12:20:00.000Z") << "a refill does not move the hour";
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StText"), "4 / 5");
+    EXPECT_EQ(text("StamiaPlusRoot/#0/ButtonContent/FreeButton/LimitText"), "(1/5)");
+    EXPECT_TRUE(interactable("StamiaPlusRoot/#0/ButtonContent/GoldButton")) << "room for one more";
+    // The new countdown starts again from the counters of the last re-sync.
+    frames(61);
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StTimeText"), firstTick);
+    frames(60);
+    EXPECT_NE(text("InfiniteTowerStaminaViewRoot/StTimeText"), firstTick);
+    EXPECT_EQ(text("InfiniteTowerStaminaViewRoot/StText"), "4 / 5");
+}
+
+TEST_F(TowerPageTest, ARefillThePanelShouldNoLongerOfferPaysNothing) {
+    struct Case {
+        const char* what;
+        int stamina, goldCount, gold;
+        bool goldCheck;
+    };
+    const Case cases[] = {
+        {"the pool filled meanwhile", 5, 0, 1500, true},
+        {"the day's gold refills are used", 4, 5, 1500, true},
+        {"not enough gold", 4, 0, 999, true},
+        {"a free refill on a full pool", 5, 0, 1500, false},
+    };
+    MainScene& main = page(16, [&] { S().StaminaTowerStageTime = "2024-05-06T12:20:00.000Z"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        S().StaminaTowerStage = c.stamina;
+        S().StaminaGoldBuyCount = {0, 0, 0, c.goldCount, 0};
+        S().StaminaFreeBuyCount = {0, 0, 0, 0, 0};
+        S().GoldNumber = c.gold;
+        main.TowerStaminaPlusButtonTouch();
+        main.TowerStageStaminaPlusCal(3, eItem_TowerStamina, c.goldCheck);
+        EXPECT_EQ(S().StaminaTowerStage, c.stamina);
+        EXPECT_EQ(S().GoldNumber, c.gold);
+        EXPECT_EQ(S().StaminaGoldBuyCount[3], c.goldCount);
+        EXPECT_EQ(S().StaminaFreeBuyCount[3], 0);
+        EXPECT_FALSE(shown("RewardRoot/Panel2"));
+        EXPECT_FALSE(overlayShown());
+        EXPECT_FALSE(interactable("StamiaPlusRoot/#0/ButtonContent/GoldButton"));
+    }
 }
 
 }  // namespace
