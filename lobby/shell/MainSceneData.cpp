@@ -21,9 +21,8 @@
 #include "lobby/progression/stamina/StaminaData.h"
 #include "lobby/progression/timereward/TimeRewardData.h"
 #include "lobby/economy/shop/ShopObjects.h"
+#include "lobby/shell/CollectionPageData.h"
 #include "lobby/shell/MainScene.h"
-#include "lobby/shell/artifacts/ArtifactPageData.h"
-#include "lobby/shell/heroes/HeroPageData.h"
 
 using engine::Color;
 using engine::GameObject;
