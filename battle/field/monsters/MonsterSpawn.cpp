@@ -104,8 +104,17 @@ void GameScene::MonsterLevelHPbarColor() {
 }
 
 int GameScene::MonsterListIndex(const GameObject* root) const {
+    if (!root) {
+        for (size_t i = 0; i < MonsterList.size(); ++i)
+            if (!MonsterList[i].get()) return static_cast<int>(i);
+        return -1;
+    }
+    // A live object is named by exactly one id, so the entries are compared without resolving
+    // each of them (every hit and every death asks, on lists of hundreds).
+    if (!root->alive()) return -1;
+    const engine::ObjectId id = root->id();
     for (size_t i = 0; i < MonsterList.size(); ++i)
-        if (MonsterList[i].get() == root) return static_cast<int>(i);
+        if (MonsterList[i].id() == id) return static_cast<int>(i);
     return -1;
 }
 
