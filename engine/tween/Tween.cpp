@@ -361,6 +361,7 @@ void Tween::startLoop() {
     }
     sequenceTime_ = 0;
     quietBefore_ = -std::numeric_limits<double>::infinity();
+    firstOpen_ = 0;
 }
 
 void Tween::renderSequence(double t) {
@@ -373,7 +374,8 @@ void Tween::renderSequence(double t) {
         quietBefore_ = -std::numeric_limits<double>::infinity();
         Tween* top = root();
         double next = std::numeric_limits<double>::infinity();
-        for (size_t i = 0; i < items_.size(); ++i) {
+        // Items before firstOpen_ are done for every forward step (fired, or finished at their end).
+        for (size_t i = firstOpen_; i < items_.size(); ++i) {
             Item& item = items_[i];
             if (!renderItem(*top, item, t, true)) return;
             // What each item waits for: a callback to fire or a tween to begin at its start; a
@@ -387,8 +389,14 @@ void Tween::renderSequence(double t) {
             }
         }
         quietBefore_ = next;
+        while (firstOpen_ < items_.size()) {
+            const Item& item = items_[firstOpen_];
+            if (item.callback ? !item.fired : !(item.begun && item.finished)) break;
+            ++firstOpen_;
+        }
     } else {
         quietBefore_ = -std::numeric_limits<double>::infinity();
+        firstOpen_ = 0;
         Tween* top = root();
         for (size_t i = items_.size(); i-- > 0;)
             if (!renderItem(*top, items_[i], t, false)) return;

@@ -104,6 +104,13 @@ void GameScene::MonsterLevelHPbarColor() {
 }
 
 int GameScene::MonsterListIndex(const GameObject* root) const {
+    // Every hit asks; a live monster is found by its handle alone, without looking each entry up.
+    if (root && root->alive()) {
+        for (size_t i = 0; i < MonsterList.size(); ++i)
+            if (MonsterList[i].id() == root->id()) return static_cast<int>(i);
+        return -1;
+    }
+    // Nothing, or a monster on its way out: the first entry that no longer leads anywhere.
     for (size_t i = 0; i < MonsterList.size(); ++i)
         if (MonsterList[i].get() == root) return static_cast<int>(i);
     return -1;
