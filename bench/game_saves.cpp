@@ -2,7 +2,11 @@
 // every saved key written in one step (the reset, an account switch, a server row applied), and,
 // measured in the same run for comparison, one key saved the way a store opened for each save
 // does it (read the file, change, write). Each prints the file's size and the keys it holds.
-// Time is the game thread's wall time, data sync included; CPU is its processor time.
+//
+// The world's store writes behind: the plain benchmarks time the save call on the game thread
+// (memory changed, the file's bytes handed to the writer thread) and print how many files the
+// writer put in place per save (less than one: a queued file is replaced by a newer one). The
+// "UntilOnDisk" ones time the call and the wait until the file is synced and renamed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,13 +42,17 @@ struct Game {
             if (e.value) keys.push_back(e.key);
         // The whole file as a player's game holds it.
         if (s) s->SaveKeys(keys);
+        flush();
     }
+    bool flush() { return s && world->service<platform::save::SaveFiles>().flush(s->SaveFilePath()); }
+    platform::save::SaveStore& store() { return world->service<platform::save::SaveFiles>().open(s->SaveFilePath()); }
     ~Game() {
         world.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     void report(benchmark::State& state) {
+        flush();
         state.counters["file_bytes"] = static_cast<double>(fs::file_size(s->SaveFilePath()));
         state.counters["keys"] = static_cast<double>(keys.size());
     }
@@ -53,26 +61,61 @@ struct Game {
 void BM_GameSaveOneKey(benchmark::State& state) {
     Game g("game-bench-save-one");
     if (!g.s) return state.SkipWithError("no manager");
+    const uint64_t before = g.store().filesWritten();
     for (auto _ : state) {
         ++g.s->GoldNumber;
         if (!g.s->SaveKey("Gold")) state.SkipWithError("save failed");
     }
+    if (!g.flush()) state.SkipWithError("write failed");
+    state.counters["files_per_save"] =
+        static_cast<double>(g.store().filesWritten() - before) / static_cast<double>(state.iterations());
     g.report(state);
-    state.SetLabel("target: at most 1 ms");
+    state.SetLabel("game-thread time; target: at most 1 ms");
 }
 BENCHMARK(BM_GameSaveOneKey)->Unit(benchmark::kMillisecond);
+
+void BM_GameSaveOneKeyUntilOnDisk(benchmark::State& state) {
+    Game g("game-bench-save-one-disk");
+    if (!g.s) return state.SkipWithError("no manager");
+    for (auto _ : state) {
+        ++g.s->GoldNumber;
+        if (!g.s->SaveKey("Gold") || !g.flush()) state.SkipWithError("save failed");
+    }
+    g.report(state);
+    state.SetLabel("save call and the wait for the data sync");
+}
+BENCHMARK(BM_GameSaveOneKeyUntilOnDisk)->Unit(benchmark::kMillisecond);
 
 void BM_GameSaveEveryKeyInOneWrite(benchmark::State& state) {
     Game g("game-bench-save-all");
     if (!g.s) return state.SkipWithError("no manager");
+    const uint64_t before = g.store().filesWritten();
     for (auto _ : state) {
         ++g.s->GoldNumber;
         if (!g.s->SaveKeys(g.keys)) state.SkipWithError("save failed");
     }
+    if (!g.flush()) state.SkipWithError("write failed");
+    state.counters["files_per_save"] =
+        static_cast<double>(g.store().filesWritten() - before) / static_cast<double>(state.iterations());
     g.report(state);
-    state.SetLabel("target: at most 3 ms, one write and one sync");
+    state.SetLabel("game-thread time; target: at most 3 ms, one write and one sync");
 }
 BENCHMARK(BM_GameSaveEveryKeyInOneWrite)->Unit(benchmark::kMillisecond);
+
+void BM_GameSaveEveryKeyUntilOnDisk(benchmark::State& state) {
+    Game g("game-bench-save-all-disk");
+    if (!g.s) return state.SkipWithError("no manager");
+    const uint64_t before = g.store().filesWritten();
+    for (auto _ : state) {
+        ++g.s->GoldNumber;
+        if (!g.s->SaveKeys(g.keys) || !g.flush()) state.SkipWithError("save failed");
+    }
+    state.counters["files_per_save"] =
+        static_cast<double>(g.store().filesWritten() - before) / static_cast<double>(state.iterations());
+    g.report(state);
+    state.SetLabel("one write and one sync, waited for");
+}
+BENCHMARK(BM_GameSaveEveryKeyUntilOnDisk)->Unit(benchmark::kMillisecond);
 
 // For comparison: a store opened for the one save reads the whole file first.
 void BM_GameSaveOneKeyOpeningTheFile(benchmark::State& state) {

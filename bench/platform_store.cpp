@@ -1,5 +1,6 @@
 // Save-file and embedded server store costs: one key saved into a 100 KB save file (target 2 ms),
-// a full write of the player's server row and a read of the own row.
+// the same by a store that writes behind (the time of the call on the caller's thread), a full
+// write of the player's server row and a read of the own row.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,19 +38,30 @@ json gameLikeRow() {
     return row;
 }
 
-void BM_SaveOneKeyOf100KBFile(benchmark::State& state) {
+void saveOneKeyOf100KBFile(benchmark::State& state, platform::save::WriteMode mode) {
     fs::path dir = scratchDir("bench_save_store");
-    platform::save::SaveStore store(dir / platform::save::SaveStore::kDefaultName);
-    json row = gameLikeRow();
-    for (auto it = row.begin(); it != row.end(); ++it) store.save(it.key(), it.value());
-    state.counters["file_bytes"] = static_cast<double>(fs::file_size(store.path()));
-    int gold = 0;
-    for (auto _ : state) {
-        if (!store.save("Gold", ++gold)) state.SkipWithError("save failed");
+    {
+        platform::save::SaveStore store(dir / platform::save::SaveStore::kDefaultName, mode);
+        json row = gameLikeRow();
+        if (!store.saveMany(row) || !store.flush()) return state.SkipWithError("save failed");
+        state.counters["file_bytes"] = static_cast<double>(fs::file_size(store.path()));
+        state.counters["keys"] = static_cast<double>(row.size());
+        int gold = 0;
+        for (auto _ : state) {
+            if (!store.save("Gold", ++gold)) state.SkipWithError("save failed");
+        }
+        if (!store.flush()) state.SkipWithError("write failed");
     }
     fs::remove_all(dir);
 }
+
+void BM_SaveOneKeyOf100KBFile(benchmark::State& state) { saveOneKeyOf100KBFile(state, platform::save::WriteMode::Now); }
 BENCHMARK(BM_SaveOneKeyOf100KBFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveOneKeyOf100KBFileWritingBehind(benchmark::State& state) {
+    saveOneKeyOf100KBFile(state, platform::save::WriteMode::Behind);
+}
+BENCHMARK(BM_SaveOneKeyOf100KBFileWritingBehind)->Unit(benchmark::kMillisecond);
 
 struct ServerBench {
     fs::path dir = scratchDir("bench_server_store");

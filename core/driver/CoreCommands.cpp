@@ -10,6 +10,7 @@
 #include "core/server/GameServer.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/scene/World.h"
+#include "platform/save/SaveStore.h"
 #include "platform/server/Clock.h"
 
 namespace {
@@ -63,6 +64,13 @@ bool EnsureGlobalManager(engine::ScriptRunner& r, std::string& e) {
     return true;
 }
 
+bool SaveKeysForScript(const std::vector<std::string>& keys) {
+    Singleton& s = *Singleton::instance;
+    if (!s.SaveKeys(keys)) return false;
+    engine::World* w = s.worldIfAttached();
+    return w && w->service<platform::save::SaveFiles>().flush(s.SaveFilePath());
+}
+
 void AddCoreDriverCommands(engine::ScriptRunner& runner) {
     runner.addCommand("set", [](engine::ScriptRunner& r, const Args& a, std::string& e) {
         if (a.size() < 2) return e = "usage: set KEY VALUE", false;
@@ -75,7 +83,7 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner) {
             return false;
         }
         // As a feature does: the changed key goes to the save file at once.
-        if (!Singleton::instance->SaveKey(a[0])) return e = "'" + a[0] + "' was set but the save file was not written", false;
+        if (!SaveKeysForScript({a[0]})) return e = "'" + a[0] + "' was set but the save file was not written", false;
         return true;
     });
     runner.addCommand("get", [](engine::ScriptRunner& r, const Args& a, std::string& e) {

@@ -10,6 +10,7 @@
 // The manager's commands load "LoginScene" first when there is no manager yet.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class ScriptRunner;
@@ -20,6 +21,10 @@ void AddCoreDriverCommands(engine::ScriptRunner& runner);
 // Loads "LoginScene" (which makes the global manager) when there is no manager yet, as a run
 // that starts from the first scene would. False with `error` when no manager came of it.
 bool EnsureGlobalManager(engine::ScriptRunner& runner, std::string& error);
+
+// Saves `keys` as a feature does, then waits until the file holds them, so that a script step
+// whose write fails says so. False when the save was refused or the write failed.
+bool SaveKeysForScript(const std::vector<std::string>& keys);
 
 // signin guest   the install's guest signs in as the guest button does; waits for the lobby
 void AddSignInDriverCommands(engine::ScriptRunner& runner);

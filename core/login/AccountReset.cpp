@@ -7,11 +7,15 @@
 #include "core/Singleton.h"
 #include "core/save/SavedFields.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "platform/save/SaveStore.h"
 
 bool ResetForAnotherAccount(Singleton& s) {
     namespace fs = std::filesystem;
     const fs::path file = s.SaveFilePath();
     if (file.empty()) return false;
+    // The copy kept for the last account is the file as the game last saved it.
+    if (engine::World* w = s.worldIfAttached()) w->service<platform::save::SaveFiles>().flush(file);
     std::error_code ec;
     if (fs::exists(file, ec)) {
         fs::copy_file(file, fs::path(file.string() + kPreviousSaveSuffix), fs::copy_options::overwrite_existing, ec);

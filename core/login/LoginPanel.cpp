@@ -62,7 +62,7 @@ void LoginScene::LoginMake() {
         case eLoginGuest: GuestLoginButtonTouch(); break;
         default: {
             if (panel) panel->setActive(true);
-            platform::save::SaveStore store(s.SaveFilePath());
+            platform::save::SaveStore& store = w.service<platform::save::SaveFiles>().open(s.SaveFilePath());
             if (!store.hasKey(s.LanguageSelect_Key)) {
                 engine::GameObject* picker = FirstChild(LanguageRoot);
                 if (picker && !languageBound_) {

@@ -20,6 +20,24 @@ struct ObjectId {
     constexpr bool valid() const { return generation != 0; }
 };
 
+class Object;
+
+namespace detail {
+// The slot table. Handles are resolved many times a frame (every weak reference, every routine
+// and tween target), so the lookup is inline; only Object itself changes the table.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectSlotTable {
+    std::vector<ObjectSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    size_t live = 0;
+};
+// Constant-initialised, so objects made during static initialisation find it ready.
+inline ObjectSlotTable objectSlots;
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -31,8 +49,14 @@ public:
     // False once destruction was asked for, even though the memory lives until the frame ends.
     bool alive() const { return !destroyRequested_; }
 
-    static Object* resolve(ObjectId id);
-    static size_t liveCount();
+    static Object* resolve(ObjectId id) {
+        const auto& slots = detail::objectSlots.slots;
+        // Generation 0 is never stored, so an invalid id needs no test of its own.
+        if (id.slot >= slots.size()) return nullptr;
+        const detail::ObjectSlot& s = slots[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    static size_t liveCount() { return detail::objectSlots.live; }
 
     // Used by the world when it destroys the object; memory is freed later.
     void markDestroyRequested() { destroyRequested_ = true; }

@@ -57,6 +57,7 @@ const std::string& Device::uniqueIdentifier() {
 
 int64_t Device::nowMs() const {
     using namespace std::chrono;
+    if (held_) return heldMs_;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + clockOffsetMs_;
 }
 

@@ -38,6 +38,10 @@ public:
     int64_t nowMs() const;
     int64_t clockOffsetMs() const { return clockOffsetMs_; }
     void setClockOffsetMs(int64_t ms) { clockOffsetMs_ = ms; }
+    // Stops the clock at a UTC time (tests whose texts follow the clock to the second); a
+    // released clock runs again from the system's time and the offset.
+    void holdClockAt(int64_t utcMs) { held_ = true; heldMs_ = utcMs; }
+    void releaseClock() { held_ = false; }
 
     // Opens a web or store page. Every address asked for is recorded (headless that is all that
     // happens); a front end that can show pages sets `urlOpener`.
@@ -55,6 +59,8 @@ private:
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     int64_t clockOffsetMs_ = 0;
+    bool held_ = false;
+    int64_t heldMs_ = 0;
     std::vector<std::string> openedURLs_;
 };
 

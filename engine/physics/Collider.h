@@ -72,10 +72,13 @@ private:
     Physics* physics_ = nullptr;  // set while registered
     uint32_t entryIndex_ = 0;     // this collider's place in the trigger pass numbered entryPass_
     uint64_t entryPass_ = 0;
+    uint32_t sweepRank_ = 0;  // this collider's place in the sweep order of pass rankPass_
+    uint64_t rankPass_ = 0;
     // The object's behaviours for trigger events, and the components they were read from; read
-    // again whenever the object's components change.
+    // again whenever the object's components change. Checked against the components at the first
+    // use in each trigger pass, and used only in that pass (nothing is freed during a pass).
     std::vector<ObjectId> seenComponents_;
-    std::vector<Weak<Behaviour>> listeners_;
+    std::vector<Behaviour*> listeners_;
     uint64_t listenersPass_ = 0;
     uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
     mutable WorldShape shape_;

@@ -91,6 +91,14 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
             const float f = std::floor((v - origin) / grid->cell);
             return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(n - 1)));
         };
+        // A cell entry's sphere is the one from the build; every collider moved since is tested
+        // from the loose list, so an entry whose sphere is clear of the query's needs no look at its
+        // collider. The margin covers rounding between that sphere and the shape inside it.
+        const float margin = 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
+        auto clear = [&](const CellEntry& e) {
+            const float r = e.radius + radius + margin * (1 + e.radius);
+            return (e.centre - centre).sqrMagnitude() > r * r;
+        };
         if (grid->nx > 0 && grid->nz > 0) {
             const int x0 = cellOf(centre.x - reach, grid->originX, grid->nx);
             const int x1 = cellOf(centre.x + reach, grid->originX, grid->nx);
@@ -99,7 +107,15 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
-                    for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) consider(grid->cells[i]);
+                    const CellBox& box = grid->cellBoxes[k];
+                    const float dx = std::max({box.minX - centre.x, centre.x - box.maxX, 0.0f});
+                    const float dz = std::max({box.minZ - centre.z, centre.z - box.maxZ, 0.0f});
+                    const float cellReach = radius + margin * (1 + box.largest);
+                    if (dx * dx + dz * dz > cellReach * cellReach) continue;
+                    for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) {
+                        const CellEntry& e = grid->cells[i];
+                        if (!clear(e)) consider(e.collider);
+                    }
                 }
         }
         for (Collider* c : grid->wide) consider(c);
@@ -154,7 +170,7 @@ void Physics::gather() {
         if (layers_.collisionMask(c->gameObject()->layer()) == 0) continue;
         c->entryIndex_ = static_cast<uint32_t>(entries_.size());
         c->entryPass_ = passNumber_;
-        entries_.push_back({c, c->id(), c->participationEpoch(), c->worldShape()});
+        entries_.push_back({c, c->id(), c->sequence(), c->participationEpoch(), c->worldShape()});
     }
 }
 
@@ -204,23 +220,50 @@ bool Physics::chooseSweepAxes() {
 }
 
 // One sweep item per entry on a valid layer; returns the sum of their extents across the strips.
+// Items fall into groups by layer and by trigger or solid, and the groups that can form no pair
+// (two solids, layers switched off against each other) are never swept against each other: a
+// crowd on one layer that ignores itself, monsters piled up at a gate say, costs nothing.
 double Physics::collectSweepItems() {
     const size_t n = entries_.size();
     const int sweepAxis = sweepAxis_, stripAxis = stripAxis_;
     sweep_.clear();
     sweepOfEntry_.assign(n, -1);
+    groupOfKey_.assign(2 * kLayerCount, -1);
+    groupKeys_.clear();
     double extentSum = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         GameObject* o = e.collider->gameObject();
         int layer = o->layer();
         if (layer < 0 || layer >= kLayerCount) continue;
+        const bool trigger = e.collider->isTrigger();
+        const uint32_t key = static_cast<uint32_t>(layer) * 2 + (trigger ? 1 : 0);
+        if (groupOfKey_[key] < 0) {
+            groupOfKey_[key] = static_cast<int32_t>(groupKeys_.size());
+            groupKeys_.push_back(key);
+        }
         const Aabb& b = e.shape.bounds;
         extentSum += at(b.max, stripAxis) - at(b.min, stripAxis);
         sweepOfEntry_[i] = static_cast<int32_t>(sweep_.size());
         sweep_.push_back({at(b.min, sweepAxis), at(b.max, sweepAxis), b, o, i, 1u << layer,
-                          layers_.collisionMask(layer), e.collider->isTrigger(), 0, 0, false,
-                          e.shape.kind == WorldShape::Kind::Sphere, e.shape.radius, e.shape.centre});
+                          layers_.collisionMask(layer), static_cast<uint32_t>(groupOfKey_[key]), trigger, 0, 0,
+                          false, e.shape.kind == WorldShape::Kind::Sphere, e.shape.radius, e.shape.centre});
+    }
+    // The same tests as considerPair's, once per two groups.
+    const size_t g = groupKeys_.size();
+    groupsMeet_.assign(g * g, 0);
+    partners_.resize(g);
+    for (size_t x = 0; x < g; ++x) {
+        partners_[x].clear();
+        const int layerX = static_cast<int>(groupKeys_[x] / 2);
+        const bool triggerX = groupKeys_[x] % 2 != 0;
+        for (size_t y = 0; y < g; ++y) {
+            const int layerY = static_cast<int>(groupKeys_[y] / 2);
+            const bool triggerY = groupKeys_[y] % 2 != 0;
+            const bool meet = (triggerX || triggerY) && (layers_.collisionMask(layerX) & (1u << layerY)) != 0;
+            groupsMeet_[x * g + y] = meet ? 1 : 0;
+            if (meet && x != y) partners_[x].push_back(static_cast<uint32_t>(y));
+        }
     }
     return extentSum;
 }
@@ -232,14 +275,18 @@ void Physics::sortSweep(bool axesChanged) {
     order_.clear();
     placed_.assign(m, 0);
     if (!axesChanged) {
-        for (ObjectId id : lastOrder_) {
-            auto* c = static_cast<Collider*>(Object::resolve(id));
-            if (!c || c->entryPass_ != passNumber_) continue;
-            int32_t k = sweepOfEntry_[c->entryIndex_];
-            if (k < 0 || placed_[k]) continue;
-            placed_[k] = 1;
-            order_.push_back(static_cast<uint32_t>(k));
+        // Each collider keeps its place in the last order, so finding it needs no look-up.
+        rankSlots_.assign(lastSweepSize_, -1);
+        for (uint32_t k = 0; k < m; ++k) {
+            const Collider* c = entries_[sweep_[k].entry].collider;
+            if (c->rankPass_ + 1 == passNumber_ && c->sweepRank_ < lastSweepSize_)
+                rankSlots_[c->sweepRank_] = static_cast<int32_t>(k);
         }
+        for (int32_t k : rankSlots_)
+            if (k >= 0) {
+                placed_[static_cast<size_t>(k)] = 1;
+                order_.push_back(static_cast<uint32_t>(k));
+            }
     }
     for (uint32_t k = 0; k < m; ++k)
         if (!placed_[k]) order_.push_back(k);
@@ -261,8 +308,12 @@ void Physics::sortSweep(bool axesChanged) {
         order_[j] = v;
     }
     if (moves > budget) std::sort(order_.begin(), order_.end(), before);
-    lastOrder_.clear();
-    for (uint32_t k : order_) lastOrder_.push_back(entries_[sweep_[k].entry].id);
+    for (uint32_t r = 0; r < m; ++r) {
+        Collider* c = entries_[sweep_[order_[r]].entry].collider;
+        c->sweepRank_ = r;
+        c->rankPass_ = passNumber_;
+    }
+    lastSweepSize_ = m;
     // Lay the items out in sweep order, so walking a strip reads memory forwards.
     sorted_.clear();
     for (uint32_t k : order_) sorted_.push_back(sweep_[k]);
@@ -270,8 +321,8 @@ void Physics::sortSweep(bool axesChanged) {
     for (uint32_t k = 0; k < m; ++k) order_[k] = k;
 }
 
-// Strips, by counting, each keeping the sweep order. Boxes much larger than the rest go to
-// bigOnes_ instead of filling many strips.
+// Strips, by counting, each keeping the sweep order within its groups: a strip holds one run of
+// items per group. Boxes much larger than the rest go to bigOnes_ instead of filling many strips.
 void Physics::cutStrips(double extentSum) {
     const uint32_t m = static_cast<uint32_t>(sweep_.size());
     const int stripAxis = stripAxis_;
@@ -298,33 +349,37 @@ void Physics::cutStrips(double extentSum) {
         highest = std::max(highest, s1);
     }
     strips_.clear();
-    constexpr int64_t kMaxCountedStrips = 8192;
-    if (lowest <= highest && highest - lowest < kMaxCountedStrips) {
-        stripCounts_.assign(static_cast<size_t>(highest - lowest + 2), 0);
+    const int64_t groups = static_cast<int64_t>(groupKeys_.size());
+    constexpr int64_t kMaxCountedRuns = 1 << 16;
+    if (lowest <= highest && (highest - lowest + 1) * groups < kMaxCountedRuns) {
+        auto run = [&](int64_t s, uint32_t g) { return static_cast<size_t>((s - lowest) * groups + g); };
+        stripCounts_.assign(static_cast<size_t>((highest - lowest + 1) * groups + 1), 0);
         size_t total = 0;
-        for (uint32_t k : order_) {
+        for (uint32_t k = 0; k < m; ++k) {
             const SweepItem& it = sweep_[k];
             if (it.big) continue;
-            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s) ++stripCounts_[static_cast<size_t>(s - lowest) + 1];
+            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s) ++stripCounts_[run(s, it.group) + 1];
             total += static_cast<size_t>(it.lastStrip - it.firstStrip + 1);
         }
         for (size_t i = 1; i < stripCounts_.size(); ++i) stripCounts_[i] += stripCounts_[i - 1];
         strips_.resize(total);
-        for (uint32_t k : order_) {
+        for (uint32_t k = 0; k < m; ++k) {
             const SweepItem& it = sweep_[k];
             if (it.big) continue;
             for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s)
-                strips_[stripCounts_[static_cast<size_t>(s - lowest)]++] = {s, it.firstStrip, it.lo, k};
+                strips_[stripCounts_[run(s, it.group)]++] = {s, it.firstStrip, it.lo, k, it.group};
         }
     } else if (lowest <= highest) {
         // Objects spread over a huge range (some parked very far away): sort the strips instead.
-        for (uint32_t k : order_) {
+        for (uint32_t k = 0; k < m; ++k) {
             const SweepItem& it = sweep_[k];
             if (it.big) continue;
-            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s) strips_.push_back({s, it.firstStrip, it.lo, k});
+            for (int64_t s = it.firstStrip; s <= it.lastStrip; ++s)
+                strips_.push_back({s, it.firstStrip, it.lo, k, it.group});
         }
-        std::stable_sort(strips_.begin(), strips_.end(),
-                         [](const StripItem& x, const StripItem& y) { return x.strip < y.strip; });
+        std::stable_sort(strips_.begin(), strips_.end(), [](const StripItem& x, const StripItem& y) {
+            return x.strip != y.strip ? x.strip < y.strip : x.group < y.group;
+        });
     }
 }
 
@@ -345,23 +400,61 @@ void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
     pairKeys_.push_back(static_cast<uint64_t>(lo) << 32 | hi);
 }
 
-// Each strip swept along the sweep axis, then the big boxes against everything.
+// Each strip swept along the sweep axis, then the big boxes against everything. In a strip, each
+// item meets the later items of its own group (when the group pairs with itself) and, through
+// one cursor per group, the later items of every group it can pair with; a pair is met from
+// whichever of its two items comes first in the sweep order, so once.
 void Physics::sweepStrips() {
+    const size_t groups = groupKeys_.size();
+    runStart_.assign(groups, 0);
+    runEnd_.assign(groups, 0);
+    cursor_.assign(groups, 0);
     for (size_t begin = 0; begin < strips_.size();) {
-        size_t end = begin;
         const int64_t strip = strips_[begin].strip;
-        while (end < strips_.size() && strips_[end].strip == strip) ++end;
-        for (size_t i = begin; i < end; ++i) {
-            const SweepItem& a = sweep_[strips_[i].item];
-            const int64_t aFirst = strips_[i].firstStrip;
-            for (size_t j = i + 1; j < end; ++j) {
-                const StripItem& b = strips_[j];
-                if (b.lo > a.hi) break;
-                // A pair sharing several strips is taken in the first of them only.
-                if (std::max(aFirst, b.firstStrip) != strip) continue;
-                considerPair(a, sweep_[b.item]);
+        runsHere_.clear();
+        size_t end = begin;
+        while (end < strips_.size() && strips_[end].strip == strip) {
+            const uint32_t g = strips_[end].group;
+            runsHere_.push_back(g);
+            runStart_[g] = end;
+            while (end < strips_.size() && strips_[end].strip == strip && strips_[end].group == g) ++end;
+            runEnd_[g] = end;
+        }
+        for (uint32_t ga : runsHere_) {
+            const bool self = groupsMeet_[ga * groups + ga] != 0;
+            const std::vector<uint32_t>& partners = partners_[ga];
+            bool anyPartner = false;
+            for (uint32_t gb : partners)
+                if (runEnd_[gb] > runStart_[gb] && strips_[runStart_[gb]].strip == strip) {
+                    cursor_[gb] = runStart_[gb];
+                    anyPartner = true;
+                }
+            if (!self && !anyPartner) continue;
+            for (size_t i = runStart_[ga]; i < runEnd_[ga]; ++i) {
+                const StripItem& ai = strips_[i];
+                const SweepItem& a = sweep_[ai.item];
+                const int64_t aFirst = ai.firstStrip;
+                auto meet = [&](size_t from, size_t to) {
+                    for (size_t j = from; j < to; ++j) {
+                        const StripItem& b = strips_[j];
+                        if (b.lo > a.hi) break;
+                        // A pair sharing several strips is taken in the first of them only.
+                        if (std::max(aFirst, b.firstStrip) != strip) continue;
+                        considerPair(a, sweep_[b.item]);
+                    }
+                };
+                if (self) meet(i + 1, runEnd_[ga]);
+                if (!anyPartner) continue;
+                for (uint32_t gb : partners) {
+                    if (runEnd_[gb] <= runStart_[gb] || strips_[runStart_[gb]].strip != strip) continue;
+                    size_t& c = cursor_[gb];
+                    while (c < runEnd_[gb] && strips_[c].item < ai.item) ++c;
+                    meet(c, runEnd_[gb]);
+                }
             }
         }
+        // The runs of this strip must not be taken for the next strip's.
+        for (uint32_t g : runsHere_) runEnd_[g] = runStart_[g];
         begin = end;
     }
     const uint32_t m = static_cast<uint32_t>(sweep_.size());
@@ -370,39 +463,32 @@ void Physics::sweepStrips() {
         for (uint32_t k = 0; k < m; ++k) {
             const SweepItem& b = sweep_[k];
             if (b.big && k <= bigOnes_[x]) continue;  // each pair of big ones once
+            if (!groupsMeet_[a.group * groups + b.group]) continue;
             considerPair(a, b);
         }
     }
 }
 
-// Pairs in creation order (entries are in creation order): grouped by their older collider by
-// counting, then each small group sorted by the newer one.
+// Pairs in creation order (entries are in creation order): sorted by the newer collider, then
+// stably by the older one, both by counting, so a collider in very many pairs (a wide zone over
+// a crowd) costs no more than the rest.
 void Physics::orderPairs(std::vector<Pair>& out) {
     const size_t n = entries_.size();
     pairCounts_.assign(n + 1, 0);
-    for (uint64_t key : pairKeys_) ++pairCounts_[(key >> 32) + 1];
+    for (uint64_t key : pairKeys_) ++pairCounts_[(key & 0xFFFFFFFFu) + 1];
     for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];
     sortedKeys_.resize(pairKeys_.size());
-    for (uint64_t key : pairKeys_) sortedKeys_[pairCounts_[key >> 32]++] = key;
-    for (size_t i = 0, begin = 0; i < n; ++i) {
-        size_t end = pairCounts_[i];
-        for (size_t x = begin + 1; x < end; ++x) {
-            uint64_t v = sortedKeys_[x];
-            size_t y = x;
-            while (y > begin && sortedKeys_[y - 1] > v) {
-                sortedKeys_[y] = sortedKeys_[y - 1];
-                --y;
-            }
-            sortedKeys_[y] = v;
-        }
-        begin = end;
-    }
-    out.reserve(sortedKeys_.size());
-    for (uint64_t key : sortedKeys_) {
+    for (uint64_t key : pairKeys_) sortedKeys_[pairCounts_[key & 0xFFFFFFFFu]++] = key;
+    pairCounts_.assign(n + 1, 0);
+    for (uint64_t key : sortedKeys_) ++pairCounts_[(key >> 32) + 1];
+    for (size_t i = 1; i <= n; ++i) pairCounts_[i] += pairCounts_[i - 1];
+    for (uint64_t key : sortedKeys_) pairKeys_[pairCounts_[key >> 32]++] = key;
+    out.reserve(pairKeys_.size());
+    for (uint64_t key : pairKeys_) {
         uint32_t ia = static_cast<uint32_t>(key >> 32), ib = static_cast<uint32_t>(key);
         const Entry& a = entries_[ia];
         const Entry& b = entries_[ib];
-        out.push_back({a.collider->sequence(), b.collider->sequence(), a.epoch, b.epoch, a.collider, b.collider, ia, ib});
+        out.push_back({a.sequence, b.sequence, a.epoch, b.epoch, a.id, b.id, ia, ib});
     }
 }
 
@@ -417,9 +503,13 @@ void Physics::step() {
 
     // Compare with the last pass. Both lists are sorted by (seqA, seqB).
     events_.clear();
-    auto stillTheSame = [this](const Pair& p) {
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
+    auto live = [](ObjectId id) {
+        Object* o = Object::resolve(id);
+        return o && o->alive() ? static_cast<Collider*>(o) : nullptr;
+    };
+    auto stillTheSame = [&](const Pair& p) {
+        Collider* a = live(p.a);
+        Collider* b = live(p.b);
         return a && b && a->participating() && b->participating() && a->participationEpoch() == p.epochA &&
                b->participationEpoch() == p.epochB && a->entryPass_ == passNumber_ && b->entryPass_ == passNumber_;
     };
@@ -440,7 +530,7 @@ void Physics::step() {
         } else if (takeOld) {
             // Gone: an exit only when both colliders still take part as they did.
             const Pair& p = before[i];
-            if (stillTheSame(p)) events_.push_back({EventKind::Exit, p.a.get()->entryIndex_, p.b.get()->entryIndex_});
+            if (stillTheSame(p)) events_.push_back({EventKind::Exit, live(p.a)->entryIndex_, live(p.b)->entryIndex_});
             ++i;
         } else {
             events_.push_back({EventKind::Enter, now[j].entryA, now[j].entryB});
@@ -462,7 +552,7 @@ bool Physics::stillTakesPart(const Entry& e) const {
     return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
 }
 
-const std::vector<Weak<Behaviour>>& Physics::listenersOf(Collider& c) {
+const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
     if (c.listenersPass_ == passNumber_) return c.listeners_;
     c.listenersPass_ = passNumber_;
     const auto& comps = c.gameObject()->components();
@@ -480,19 +570,20 @@ const std::vector<Weak<Behaviour>>& Physics::listenersOf(Collider& c) {
 }
 
 void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
-    // Colliders are freed only at the end of the frame, so the pointers of this pass stay valid
-    // while callbacks run; what may change is whether they still take part.
+    // Colliders are freed only at the end of the frame (the destroy flush), never during a step,
+    // so the pointers of this pass stay valid while callbacks run; what may change is whether
+    // they still take part, which is checked before each call.
     const Entry& self = entries_[selfIndex];
     const Entry& other = entries_[otherIndex];
-    if (Object::resolve(self.id) != self.collider || Object::resolve(other.id) != other.collider) return;
-    const std::vector<Weak<Behaviour>>& listeners = listenersOf(*self.collider);
+    const std::vector<Behaviour*>& listeners = listenersOf(*self.collider);
     // Callbacks run one after another, never inside each other, so the list stays put while it
     // is walked; a behaviour added meanwhile hears from the next pass.
     const size_t count = listeners.size();
     for (size_t k = 0; k < count; ++k) {
         if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        Behaviour* b = listeners[k].get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+        // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
+        Behaviour* b = listeners[k];
+        if (!b->isActiveAndEnabled()) continue;
         switch (kind) {
             case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
             case EventKind::Stay: b->onTriggerStay(*other.collider); break;

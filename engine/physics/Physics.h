@@ -94,6 +94,7 @@ private:
     struct Entry {
         Collider* collider;
         ObjectId id;
+        uint64_t sequence;
         uint32_t epoch;
         WorldShape shape;
     };
@@ -105,6 +106,7 @@ private:
         uint32_t entry;
         uint32_t layerBit;
         uint32_t collidesWith;
+        uint32_t group;  // items of one layer that are all triggers or all solid
         bool trigger;
         int64_t firstStrip, lastStrip;
         bool big;
@@ -116,12 +118,13 @@ private:
         int64_t strip;
         int64_t firstStrip;  // of the item
         float lo;
-        uint32_t item;  // into sweep_
+        uint32_t item;   // into sweep_
+        uint32_t group;  // of the item
     };
     struct Pair {
         uint64_t seqA, seqB;  // seqA < seqB
         uint32_t epochA, epochB;
-        Weak<Collider> a, b;
+        ObjectId a, b;
         uint32_t entryA, entryB;  // valid during the pass that found the pair
     };
     struct Event {
@@ -140,6 +143,18 @@ private:
     // changed its shape, and kept while they move: a collider that moved since the build is also
     // tested from a short list, and every candidate is tested against its current shape, so the
     // answers are those of a test of every collider.
+    // A collider in a cell, with a sphere around its shape as it was at the build (the shape
+    // itself for a sphere). A collider that moved since is also in the loose list, so a query may
+    // pass over a cell entry whose sphere is clear of it.
+    struct CellEntry {
+        Collider* collider;
+        Vector3 centre;
+        float radius;
+    };
+    struct CellBox {
+        float minX, minZ, maxX, maxZ;
+        float largest;
+    };
     struct QueryGrid {
         uint32_t mask = 0;
         bool built = false;
@@ -147,12 +162,19 @@ private:
         int nx = 0, nz = 0;
         size_t members = 0;
         std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
-        std::vector<Collider*> cells;
+        // Per cell, the x/z box around its entries' spheres and the largest of their radii: a
+        // query clear of that box passes over the whole cell (a crowd in one cell, say).
+        std::vector<CellBox> cellBoxes;
+        std::vector<uint32_t> fill;
+        std::vector<CellEntry> cells;
         std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
         std::vector<Collider*> loose;  // moved or joined since the build
     };
     struct Binned {
         Collider* collider;
+        Aabb bounds;
+        Vector3 centre;  // of a sphere around the shape
+        float radius;
         int x0, z0, x1, z1;  // x0 < 0: wide
     };
     QueryGrid* gridFor(uint32_t mask) const;
@@ -174,7 +196,7 @@ private:
     void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
     void send(EventKind kind, uint32_t self, uint32_t other);
-    const std::vector<Weak<Behaviour>>& listenersOf(Collider& c);
+    const std::vector<Behaviour*>& listenersOf(Collider& c);
 
     World& world_;
     int hookId_ = 0;
@@ -188,8 +210,16 @@ private:
     std::vector<int32_t> sweepOfEntry_;
     std::vector<uint32_t> order_;      // sweep_ indices by their low end on the sweep axis
     std::vector<uint8_t> placed_;
-    std::vector<ObjectId> lastOrder_;  // the colliders in the last pass's sweep order
+    std::vector<int32_t> rankSlots_;  // sweep items by their collider's place in the last order
+    size_t lastSweepSize_ = 0;
     int sweepAxis_ = 0, stripAxis_ = 2;
+    // Groups of sweep items (a layer and whether trigger) and which two groups can form pairs.
+    std::vector<int32_t> groupOfKey_;
+    std::vector<uint32_t> groupKeys_;
+    std::vector<uint8_t> groupsMeet_;             // groups x groups
+    std::vector<std::vector<uint32_t>> partners_;  // for each group, the other groups it meets
+    std::vector<size_t> runStart_, runEnd_, cursor_;
+    std::vector<uint32_t> runsHere_;
     std::vector<StripItem> strips_;
     std::vector<size_t> stripCounts_;
     std::vector<uint32_t> bigOnes_;

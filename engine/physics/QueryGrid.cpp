@@ -45,10 +45,13 @@ void Physics::buildGrid(QueryGrid& grid) const {
     bool any = false;
     for (Collider* c : colliders_) {
         if ((LayerTable::maskOf(c->gameObject()->layer()) & grid.mask) == 0) continue;
-        const Aabb b = c->bounds();
+        const WorldShape shape = c->worldShape();
+        const Aabb& b = shape.bounds;
         const bool finite = std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) &&
                             std::isfinite(b.max.z);
-        binned_.push_back({c, finite ? 0 : -1, 0, 0, 0});
+        const bool sphere = shape.kind == WorldShape::Kind::Sphere;
+        binned_.push_back({c, b, sphere ? shape.centre : (b.min + b.max) * 0.5f,
+                           sphere ? shape.radius : (b.max - b.min).magnitude() * 0.5f, finite ? 0 : -1, 0, 0, 0});
         if (!finite) continue;
         if (!any) {
             minX = b.min.x, maxX = b.max.x, minZ = b.min.z, maxZ = b.max.z;
@@ -85,7 +88,7 @@ void Physics::buildGrid(QueryGrid& grid) const {
             grid.wide.push_back(b.collider);
             continue;
         }
-        const Aabb box = b.collider->bounds();
+        const Aabb& box = b.bounds;
         b.x0 = cellOf(box.min.x, grid.originX, grid.nx), b.x1 = cellOf(box.max.x, grid.originX, grid.nx);
         b.z0 = cellOf(box.min.z, grid.originZ, grid.nz), b.z1 = cellOf(box.max.z, grid.originZ, grid.nz);
         if (b.x1 - b.x0 >= kWideCells || b.z1 - b.z0 >= kWideCells) {
@@ -98,11 +101,21 @@ void Physics::buildGrid(QueryGrid& grid) const {
     }
     for (size_t k = 1; k < grid.cellStart.size(); ++k) grid.cellStart[k] += grid.cellStart[k - 1];
     grid.cells.resize(grid.cellStart.back());
-    std::vector<uint32_t> fill(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    grid.fill.assign(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    grid.cellBoxes.assign(grid.fill.size(), {INFINITY, INFINITY, -INFINITY, -INFINITY, 0});
     for (const Binned& b : binned_) {
         if (b.x0 < 0) continue;
         for (int z = b.z0; z <= b.z1; ++z)
-            for (int x = b.x0; x <= b.x1; ++x) grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = b.collider;
+            for (int x = b.x0; x <= b.x1; ++x) {
+                const size_t k = static_cast<size_t>(z * grid.nx + x);
+                grid.cells[grid.fill[k]++] = {b.collider, b.centre, b.radius};
+                CellBox& box = grid.cellBoxes[k];
+                box.minX = std::min(box.minX, b.centre.x - b.radius);
+                box.maxX = std::max(box.maxX, b.centre.x + b.radius);
+                box.minZ = std::min(box.minZ, b.centre.z - b.radius);
+                box.maxZ = std::max(box.maxZ, b.centre.z + b.radius);
+                box.largest = std::max(box.largest, b.radius);
+            }
     }
 }
 
@@ -112,11 +125,16 @@ void Physics::objectMoved(GameObject& object, bool layerChanged) {
         for (auto& g : grids_) g.built = false;
         return;
     }
+    // Shots and effects move every frame on layers no query looks at: those cost one mask test.
     const uint32_t bit = LayerTable::maskOf(object.layer());
-    for (auto& g : grids_) {
-        if (!g.built || (g.mask & bit) == 0) continue;
-        for (const auto& comp : object.components())
-            if (Collider* c = comp->as<Collider>(); c && c->physics_ == this) g.loose.push_back(c);
+    bool wanted = false;
+    for (const auto& g : grids_) wanted = wanted || (g.built && (g.mask & bit) != 0);
+    if (!wanted) return;
+    for (const auto& comp : object.components()) {
+        Collider* c = comp->as<Collider>();
+        if (!c || c->physics_ != this) continue;
+        for (auto& g : grids_)
+            if (g.built && (g.mask & bit) != 0) g.loose.push_back(c);
     }
 }
 

@@ -14,10 +14,6 @@ Behaviour::~Behaviour() {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && alive() && gameObject() && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -26,7 +27,11 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Asked for every behaviour in every pass of the frame, hence inline.
+    bool isActiveAndEnabled() const {
+        const GameObject* o = gameObject();
+        return enabled_ && alive() && o && o->activeInHierarchy();
+    }
 
     // Timed routines owned by this behaviour.
     RoutineHandle startRoutine(Routine routine);
@@ -51,9 +56,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // Empty by default. The default bodies also tell the world that this behaviour has nothing
+    // for that pass, so the pass stops calling it; an override never calls them.
+    virtual void update() { passes_ &= ~kUpdatePass; }
+    virtual void fixedUpdate() { passes_ &= ~kFixedPass; }
+    virtual void lateUpdate() { passes_ &= ~kLatePass; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // App events, sent to every behaviour of the loaded scenes.
@@ -84,6 +91,8 @@ private:
     void enterActive();
     void leaveActive();
 
+    static constexpr uint8_t kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
+    uint8_t passes_ = kUpdatePass | kFixedPass | kLatePass;  // the passes it may have work in
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

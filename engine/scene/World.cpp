@@ -206,12 +206,13 @@ void World::activateBehaviour(Behaviour* b) {
     if (it != activeSlots_.end() && it->order == b->order_) {
         if (!it->behaviour) {
             it->behaviour = b;
+            it->passes = b->passes_;
             --activeHoles_;
         }
         return;
     }
     if (it != activeSlots_.end()) ++activeInserts_;
-    activeSlots_.insert(it, {b->order_, b});
+    activeSlots_.insert(it, {b->order_, b, b->passes_});
 }
 
 void World::deactivateBehaviour(Behaviour* b) {
@@ -223,14 +224,24 @@ void World::deactivateBehaviour(Behaviour* b) {
 }
 
 template <class F>
-void World::forEachActive(F&& visit) {
+void World::forEachActive(uint8_t pass, F&& visit) {
     const uint64_t limit = nextOrder_;
     uint64_t inserts = activeInserts_;
     size_t i = 0;
     while (i < activeSlots_.size()) {
         const ActiveSlot slot = activeSlots_[i];
         if (slot.order >= limit) break;
-        if (slot.behaviour) visit(slot.behaviour);
+        if (slot.behaviour && (slot.passes & pass)) {
+            visit(slot.behaviour);
+            // Still in its slot (so still alive): a pass it turned out to have nothing for is
+            // skipped from now on.
+            ActiveSlot* now = activeInserts_ == inserts ? &activeSlots_[i] : nullptr;
+            if (!now) {
+                auto at = slotOf(activeSlots_, slot.order);
+                if (at != activeSlots_.end() && at->order == slot.order) now = &*at;
+            }
+            if (now && now->behaviour == slot.behaviour) now->passes = slot.behaviour->passes_;
+        }
         if (activeInserts_ != inserts) {
             // Something was slotted in before the end: continue after the one just visited.
             inserts = activeInserts_;
@@ -265,7 +276,8 @@ void World::compactBehaviours() {
 void World::runStarts() {
     if (!startsPending_) return;
     startsPending_ = false;
-    forEachActive([](Behaviour* b) {
+    // Every pass bit: a behaviour that has not started has not yet been found empty anywhere.
+    forEachActive(Behaviour::kUpdatePass | Behaviour::kFixedPass | Behaviour::kLatePass, [](Behaviour* b) {
         if (!b->started_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->start();
@@ -398,7 +410,7 @@ void World::runFixedSteps(double scaledSeconds) {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        forEachActive([](Behaviour* b) {
+        forEachActive(Behaviour::kFixedPass, [](Behaviour* b) {
             if (!b->isActiveAndEnabled()) return;
             if (!b->started_) {
                 b->started_ = true;
@@ -414,7 +426,7 @@ void World::runFixedSteps(double scaledSeconds) {
 }
 
 void World::runUpdates() {
-    forEachActive([](Behaviour* b) {
+    forEachActive(Behaviour::kUpdatePass, [](Behaviour* b) {
         if (!b->isActiveAndEnabled()) return;
         if (!b->started_) {
             b->started_ = true;
@@ -426,7 +438,7 @@ void World::runUpdates() {
 }
 
 void World::runLateUpdates() {
-    forEachActive([](Behaviour* b) {
+    forEachActive(Behaviour::kLatePass, [](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
     });
 }

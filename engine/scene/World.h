@@ -152,8 +152,9 @@ private:
     // Visits the active behaviours in the order they were added, as the list stands when each is
     // reached: one that becomes active during the pass is visited if it comes later in the order,
     // one that stops being active is not, and behaviours added during the pass wait for the next.
+    // Only behaviours that may have work in `pass` (a Behaviour pass bit) are visited.
     template <class F>
-    void forEachActive(F&& visit);
+    void forEachActive(uint8_t pass, F&& visit);
 
     void applySceneLoad();
     void flushDestroyed();
@@ -182,6 +183,7 @@ private:
     struct ActiveSlot {
         uint64_t order;
         Behaviour* behaviour;
+        uint8_t passes;  // the behaviour's passes, as last seen: a pass skips the slot unread
     };
     std::vector<ActiveSlot> activeSlots_;
     size_t activeHoles_ = 0;

@@ -60,8 +60,27 @@ void Until::await_suspend(std::coroutine_handle<> h) noexcept {
 }
 }  // namespace wait
 
+namespace {
+
+// Waits are mostly given in single precision: 0.2f widened lies 3e-9 above 0.2, and a wait of
+// 0.2 s must still end on the frame whose clock reads 0.2. A microsecond covers that.
+constexpr double kSlack = 1e-6;
+
+// Min-heap order: the soonest wait on top, ties by start order.
+bool laterWait(const auto& a, const auto& b) { return a.until != b.until ? a.until > b.until : a.id > b.id; }
+
+bool byId(const detail::RoutineEntry* a, const detail::RoutineEntry* b) { return a->id < b->id; }
+
+}  // namespace
+
 RoutineRunner::~RoutineRunner() {
-    for (auto& e : entries_) destroyEntry(*e);
+    // In start order, as they were started. Nothing is freed while the frames go.
+    stepping_ = true;
+    std::vector<detail::RoutineEntry*> all;
+    all.reserve(entries_.size());
+    for (auto& [id, e] : entries_) all.push_back(e.get());
+    std::sort(all.begin(), all.end(), byId);
+    for (detail::RoutineEntry* e : all) destroyEntry(*e);
 }
 
 RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
@@ -73,13 +92,13 @@ RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     entry->root = routine.release();
     entry->leaf = entry->root;
     detail::RoutineEntry& e = *entry;
-    entries_.push_back(std::move(entry));
+    entries_.emplace(e.id, std::move(entry));
     byOwner_[owner].push_back(&e);
     resume(e);
     RoutineHandle handle{e.id};
     if (e.done || e.stopped) {
         destroyEntry(e);
-        if (depth_ == 0) compact();
+        compact();
     }
     return handle;
 }
@@ -107,6 +126,41 @@ void RoutineRunner::resume(detail::RoutineEntry& e) {
     if (e.wait == detail::WaitKind::GameSeconds) e.until += t.time;
     if (e.wait == detail::WaitKind::RealSeconds) e.until += t.unscaledTime;
     if (e.wait == detail::WaitKind::NextFrame) e.readyFrame = t.frameCount + 1;
+    if (!e.done) enqueue(e);
+}
+
+void RoutineRunner::enqueue(detail::RoutineEntry& e) {
+    const bool timed = e.wait == detail::WaitKind::GameSeconds || e.wait == detail::WaitKind::RealSeconds;
+    setPolled(e, !timed);
+    if (!timed) return;
+    auto& heap = e.wait == detail::WaitKind::GameSeconds ? gameWaits_ : realWaits_;
+    heap.push_back({e.until, e.id});
+    std::push_heap(heap.begin(), heap.end(), laterWait<TimedWait, TimedWait>);
+    // Stopped routines leave their items behind; past a bound they are swept out at once.
+    if (heap.size() > 2 * entries_.size() + 64) dropStaleTimed();
+}
+
+void RoutineRunner::setPolled(detail::RoutineEntry& e, bool polled) {
+    if (e.polled == polled) return;
+    e.polled = polled;
+    auto at = std::lower_bound(polled_.begin(), polled_.end(), &e, byId);
+    if (polled)
+        polled_.insert(at, &e);
+    else if (at != polled_.end() && *at == &e)
+        polled_.erase(at);
+}
+
+void RoutineRunner::dropStaleTimed() {
+    for (auto* heap : {&gameWaits_, &realWaits_}) {
+        const auto kind = heap == &gameWaits_ ? detail::WaitKind::GameSeconds : detail::WaitKind::RealSeconds;
+        std::erase_if(*heap, [&](const TimedWait& w) {
+            auto it = entries_.find(w.id);
+            if (it == entries_.end()) return true;
+            const detail::RoutineEntry& e = *it->second;
+            return e.done || e.stopped || e.wait != kind || e.until != w.until;
+        });
+        std::make_heap(heap->begin(), heap->end(), laterWait<TimedWait, TimedWait>);
+    }
 }
 
 void RoutineRunner::destroyEntry(detail::RoutineEntry& e) {
@@ -115,16 +169,18 @@ void RoutineRunner::destroyEntry(detail::RoutineEntry& e) {
     auto root = e.root;
     e.root = {};
     e.predicate = nullptr;
+    if (!e.dead) {
+        e.dead = true;
+        dead_.push_back(&e);
+    }
     root.destroy();
 }
 
 void RoutineRunner::stop(RoutineHandle handle) {
-    for (auto& e : entries_) {
-        if (e->id == handle.id) {
-            e->stopped = true;
-            destroyEntry(*e);
-        }
-    }
+    auto it = entries_.find(handle.id);
+    if (it == entries_.end()) return;
+    it->second->stopped = true;
+    destroyEntry(*it->second);
 }
 
 void RoutineRunner::stopOwner(const Object* owner) {
@@ -142,25 +198,44 @@ void RoutineRunner::stopOwner(const Object* owner) {
 }
 
 bool RoutineRunner::isRunning(RoutineHandle handle) const {
-    for (auto& e : entries_)
-        if (e->id == handle.id) return !e->done && !e->stopped;
-    return false;
+    auto it = entries_.find(handle.id);
+    return it != entries_.end() && !it->second->done && !it->second->stopped;
 }
 
 size_t RoutineRunner::count() const {
     size_t n = 0;
-    for (auto& e : entries_) n += (!e->done && !e->stopped) ? 1 : 0;
+    for (auto& [id, e] : entries_) n += (!e->done && !e->stopped) ? 1 : 0;
     return n;
 }
 
 void RoutineRunner::step() {
     const Time& t = time_;
-    // Waits are mostly given in single precision: 0.2f widened lies 3e-9 above 0.2, and a wait of
-    // 0.2 s must still end on the frame whose clock reads 0.2. A microsecond covers that.
-    constexpr double kSlack = 1e-6;
-    size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        detail::RoutineEntry& e = *entries_[i];
+    const bool outer = !stepping_;
+    stepping_ = true;
+    // The routines this pass resumes are those waiting when it starts, in the order they started,
+    // each looked at once: the due timed waits, and every wait that has to be asked.
+    due_.clear();
+    auto takeDue = [&](std::vector<TimedWait>& heap, double now, detail::WaitKind kind) {
+        while (!heap.empty() && now + kSlack >= heap.front().until) {
+            const TimedWait w = heap.front();
+            std::pop_heap(heap.begin(), heap.end(), laterWait<TimedWait, TimedWait>);
+            heap.pop_back();
+            auto it = entries_.find(w.id);
+            if (it == entries_.end()) continue;
+            detail::RoutineEntry& e = *it->second;
+            if (!e.done && !e.stopped && e.wait == kind && e.until == w.until) due_.push_back(&e);
+        }
+    };
+    takeDue(gameWaits_, t.time, detail::WaitKind::GameSeconds);
+    takeDue(realWaits_, t.unscaledTime, detail::WaitKind::RealSeconds);
+    std::sort(due_.begin(), due_.end(), byId);
+    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+    std::vector<detail::RoutineEntry*> visit = std::move(visit_);
+    visit.clear();
+    visit.reserve(due_.size() + polled_.size());
+    std::merge(due_.begin(), due_.end(), polled_.begin(), polled_.end(), std::back_inserter(visit), byId);
+    for (detail::RoutineEntry* ep : visit) {
+        detail::RoutineEntry& e = *ep;
         if (e.done || e.stopped) continue;
         if (!e.owner.get()) {
             e.stopped = true;
@@ -175,21 +250,26 @@ void RoutineRunner::step() {
             case detail::WaitKind::NextFrame: ready = t.frameCount >= e.readyFrame; break;
             case detail::WaitKind::Until: ready = !e.predicate || e.predicate(); break;
         }
-        if (ready) resume(e);
+        if (ready)
+            resume(e);
+        else
+            enqueue(e);  // a timed wait taken out but not over keeps its place; others stay listed
         if (e.done) destroyEntry(e);
     }
+    visit_ = std::move(visit);
+    if (outer) stepping_ = false;
     compact();
 }
 
 void RoutineRunner::compact() {
-    if (depth_ != 0) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [this](const std::unique_ptr<detail::RoutineEntry>& e) {
-                                      if (!((e->done || e->stopped) && !e->running && !e->root)) return false;
-                                      unlist(*e);
-                                      return true;
-                                  }),
-                   entries_.end());
+    if (depth_ != 0 || stepping_) return;
+    // Freeing may not start or stop routines (the frames are already gone), so the list holds.
+    for (detail::RoutineEntry* e : dead_) {
+        unlist(*e);
+        setPolled(*e, false);
+        entries_.erase(e->id);
+    }
+    dead_.clear();
 }
 
 void RoutineRunner::unlist(const detail::RoutineEntry& e) {

@@ -101,6 +101,8 @@ struct RoutineEntry {
     bool running = false;
     bool stopped = false;
     bool done = false;
+    bool polled = false;  // in the runner's list of waits looked at every frame
+    bool dead = false;    // its frame is gone; the runner frees the entry once nothing runs
 };
 
 // The entry whose routine is being resumed; awaitables record their wait on it.
@@ -158,18 +160,39 @@ public:
 
 private:
     void resume(detail::RoutineEntry& e);
+    void enqueue(detail::RoutineEntry& e);
+    void setPolled(detail::RoutineEntry& e, bool polled);
     void destroyEntry(detail::RoutineEntry& e);
     void compact();
     void unlist(const detail::RoutineEntry& e);
+    void dropStaleTimed();
 
     const Time& time_;
-    std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+    // Every entry not yet freed, by id (ids grow with start order and are never reused).
+    std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineEntry>> entries_;
+    // Timed waits, soonest first, one heap per clock. A frame takes out only the ones that are due
+    // instead of looking at every routine. An item whose entry was stopped, freed or resumed since
+    // is stale and dropped when it comes out (or when stale items pile up).
+    struct TimedWait {
+        double until;
+        uint64_t id;
+    };
+    std::vector<TimedWait> gameWaits_;
+    std::vector<TimedWait> realWaits_;
+    // Waits for the next frame or for a condition, and anything else, by id: looked at every frame.
+    std::vector<detail::RoutineEntry*> polled_;
+    // Entries whose frame is gone, freed once no routine runs and no frame pass is under way.
+    std::vector<detail::RoutineEntry*> dead_;
+    // Scratch for one pass: the due timed waits, then everything the pass visits, by id.
+    std::vector<detail::RoutineEntry*> due_;
+    std::vector<detail::RoutineEntry*> visit_;
     // The routines of each owner that started one since it was last stopped, in the order they
     // started, so stopping an owner (every object that goes back to a pool) walks only its own.
     // An entry leaves its owner's list when it is freed.
     std::unordered_map<const Object*, std::vector<detail::RoutineEntry*>> byOwner_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
+    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -42,6 +42,15 @@ struct PageKind {
     const char* idleTabColour; // the number of a preset tab that is not the active one
 };
 
+// The hero page: cards four to a row, rows 260 units apart below the list's top; eight team slots;
+// a popup of three buttons; 1030 units of the scroll content for the team and its tabs.
+inline constexpr PageKind kHeroPage{
+    "Hero", "ETC/HeroCell_A", "HeroCell_A", {4, 260, 170, -130}, 8, 3, 1030, "<color=#4AACF7>"};
+// The artifact page: rows 240 units apart; four equip slots; a popup of four buttons (the fourth
+// removes); 750 units of the scroll content for the slots and their tabs.
+inline constexpr PageKind kArtifactPage{
+    "Artifact", "ETC/ArtifactCell", "ArtifactCell", {4, 240, 170, -120}, 4, 4, 750, "<color=#6CCB6D>"};
+
 // The page's objects as the lobby's controller keeps them (its fields, bound by reference).
 struct PageObjects {
     engine::GameObject*& back;

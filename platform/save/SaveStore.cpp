@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/JsonChecks.h"
+#include "platform/save/SaveWriter.h"
 
 namespace platform::save {
 
@@ -39,9 +40,21 @@ bool writeAll(int fd, const char* data, size_t n) {
 
 }  // namespace
 
-SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
+SaveStore::SaveStore(fs::path path, WriteMode mode)
+    : path_(std::move(path)), tmp_(path_.string() + ".tmp"), mode_(mode) {
+    // A second store of this file (a test, another screen reading it by path) reads what the
+    // game saved last, not what happened to be on disk.
+    waitForWritesTo(path_, this);
+    if (mode_ == WriteMode::Behind) {
+        writer_ = std::make_unique<Writer>();
+        registerWriter(this);
+    }
+    readFile();
+}
+
+void SaveStore::readFile() {
     std::error_code ec;
-    fs::remove(fs::path(path_.string() + ".tmp"), ec);  // left by a save that never finished
+    fs::remove(tmp_, ec);  // left by a save that never finished
     auto status = fs::status(path_, ec);
     if (!fs::exists(status)) return;
     if (!fs::is_regular_file(status)) {
@@ -59,7 +72,7 @@ SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    onDisk_ = identityOf(path_);
+    setOnDisk(identityOf(path_));
     // Writing walks values recursively, so a file nested deeper than any save makes is refused
     // before it is parsed, as unreadable.
     const std::string raw = text.str();
@@ -68,6 +81,19 @@ SaveStore::SaveStore(fs::path path) : path_(std::move(path)) {
     if (doc.is_object() && doc.value("format", "") == kFormat && doc.contains("entries") &&
         doc["entries"].is_object()) {
         entries_ = std::move(doc["entries"]);
+        try {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                std::string piece = nlohmann::json(it.key()).dump() + ':' + it.value().dump();
+                piecesBytes_ += piece.size();
+                pieces_.emplace_hint(pieces_.end(), it.key(), std::move(piece));
+            }
+        } catch (const std::exception& e) {
+            // The parser only hands over values it can write back; should one slip through, the
+            // file is not trusted to be rewritten.
+            readOnly_ = true;
+            noteError("save file " + path_.string() + " holds a value that cannot be written back (" + e.what() +
+                      "); saving is off so that it is not overwritten");
+        }
         return;
     }
     // Unreadable: keep it for inspection under a new name and start from defaults.
@@ -94,6 +120,12 @@ void SaveStore::noteError(std::string message) const {
     lastError_ = std::move(message);
 }
 
+namespace {
+std::string pieceOf(const std::string& key, const nlohmann::json& value) {
+    return nlohmann::json(key).dump() + ':' + value.dump();
+}
+}  // namespace
+
 bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
     if (readOnly_) {
         noteError("save of \"" + key + "\" refused: the file in its place is not one this game may overwrite");
@@ -107,13 +139,30 @@ bool SaveStore::saveJson(const std::string& key, nlohmann::json value) {
         noteError("save of \"" + key + "\" refused: the value " + *problem);
         return false;
     }
+    std::string piece;
+    try {
+        piece = pieceOf(key, value);
+    } catch (const std::exception& e) {
+        noteError("save of \"" + key + "\" refused: the value cannot be written (" + e.what() + ")");
+        return false;
+    }
     auto it = entries_.find(key);
     bool had = it != entries_.end();
     nlohmann::json old = had ? std::move(*it) : nlohmann::json();
     entries_[key] = std::move(value);
+    std::string& slot = pieces_[key];
+    std::string oldPiece = std::move(slot);
+    piecesBytes_ += piece.size() - oldPiece.size();
+    slot = std::move(piece);
     if (writeFile()) return true;
-    if (had) entries_[key] = std::move(old);
-    else entries_.erase(key);
+    piecesBytes_ += oldPiece.size() - slot.size();
+    if (had) {
+        entries_[key] = std::move(old);
+        slot = std::move(oldPiece);
+    } else {
+        entries_.erase(key);
+        pieces_.erase(key);
+    }
     return false;
 }
 
@@ -129,6 +178,8 @@ bool SaveStore::saveMany(const nlohmann::json& entries) {
         return false;
     }
     // Checked whole before anything changes: one bad value refuses them all.
+    std::vector<std::string> pieces;
+    pieces.reserve(entries.size());
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (!engine::isValidUtf8(it.key())) {
             noteError("save refused: a key is not valid UTF-8");
@@ -138,63 +189,108 @@ bool SaveStore::saveMany(const nlohmann::json& entries) {
             noteError("save of \"" + it.key() + "\" refused: the value " + *problem);
             return false;
         }
+        try {
+            pieces.push_back(pieceOf(it.key(), it.value()));
+        } catch (const std::exception& e) {
+            noteError("save of \"" + it.key() + "\" refused: the value cannot be written (" + e.what() + ")");
+            return false;
+        }
     }
     // Only the values being replaced are kept for a failed write, not the whole store.
-    std::vector<std::pair<std::string, std::optional<nlohmann::json>>> before;
-    before.reserve(entries.size());
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    struct Before {
+        std::string key;
+        std::optional<nlohmann::json> value;
+        std::string piece;
+    };
+    std::vector<Before> before;
+    const bool keepOld = mode_ == WriteMode::Now;
+    if (keepOld) before.reserve(entries.size());
+    size_t n = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++it, ++n) {
         auto old = entries_.find(it.key());
-        if (old == entries_.end()) {
-            before.emplace_back(it.key(), std::nullopt);
-        } else {
-            before.emplace_back(it.key(), std::move(*old));
+        std::string& slot = pieces_[it.key()];
+        const size_t oldSize = slot.size();
+        if (keepOld) {
+            if (old == entries_.end()) before.push_back({it.key(), std::nullopt, {}});
+            else before.push_back({it.key(), std::move(*old), std::move(slot)});
         }
+        piecesBytes_ += pieces[n].size() - oldSize;
+        slot = std::move(pieces[n]);
         entries_[it.key()] = it.value();
     }
     if (writeFile()) return true;
-    for (auto& [key, value] : before) {
-        if (value) entries_[key] = std::move(*value);
-        else entries_.erase(key);
+    for (Before& b : before) {
+        std::string& slot = pieces_[b.key];
+        piecesBytes_ += b.piece.size() - slot.size();
+        if (b.value) {
+            entries_[b.key] = std::move(*b.value);
+            slot = std::move(b.piece);
+        } else {
+            entries_.erase(b.key);
+            pieces_.erase(b.key);
+        }
     }
     return false;
 }
 
+std::string SaveStore::fileText() const {
+    // The document {"entries": ..., "format": ...} exactly as dumping it would write it.
+    static const std::string head = "{\"entries\":{";
+    static const std::string tail = std::string("},\"format\":\"") + kFormat + "\"}";
+    std::string text;
+    text.reserve(head.size() + piecesBytes_ + pieces_.size() + tail.size());
+    text += head;
+    bool first = true;
+    for (const auto& [key, piece] : pieces_) {
+        if (!first) text += ',';
+        first = false;
+        text += piece;
+    }
+    text += tail;
+    return text;
+}
+
+std::string SaveStore::writeTemp(const std::string& text, FaultPoint fault) const {
+    if (fault == FaultPoint::BeforeWrite) return "stopped before writing";
+    int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    auto fail = [fd](std::string what) {
+        ::close(fd);
+        return what;
+    };
+    if (fault == FaultPoint::HalfWritten) {
+        writeAll(fd, text.data(), text.size() / 2);
+        return fail("stopped half-way through writing");
+    }
+    if (!writeAll(fd, text.data(), text.size())) return fail(std::strerror(errno));
+    if (fault == FaultPoint::BeforeFlush) return fail("stopped before flushing");
+    // The data reaches the disk before the rename, so the name never points at a torn file. The
+    // folder itself is not synced: after a power cut the rename may be lost, which leaves the
+    // previous complete file, and a save stays cheap enough to run on every change.
+    if (::fdatasync(fd) != 0) return fail(std::strerror(errno));
+    ::close(fd);
+    if (fault == FaultPoint::BeforeRename) return "stopped before renaming";
+    return {};
+}
+
 bool SaveStore::writeFile() {
+    if (mode_ == WriteMode::Behind) {
+        queue(fileText());
+        return true;
+    }
     std::string text;
     try {
-        // The document {"entries": ..., "format": ...} written out as its dump would be, without
-        // copying the entries into it.
-        text = "{\"entries\":";
-        text += entries_.dump();
-        text += ",\"format\":\"";
-        text += kFormat;
-        text += "\"}";
+        text = fileText();
     } catch (const std::exception& e) {
         noteError("save file " + path_.string() + " was not written (" + e.what() + "); the previous save is kept");
         return false;
     }
-    fs::path tmp = path_.string() + ".tmp";
-    auto fail = [&](const std::string& what, int fd) {
-        if (fd >= 0) ::close(fd);
-        noteError("save file " + path_.string() + " was not written (" + what + "); the previous save is kept");
+    std::string error = writeTemp(text, fault_);
+    if (error.empty() && ::rename(tmp_.c_str(), path_.c_str()) != 0) error = std::strerror(errno);
+    if (!error.empty()) {
+        noteError("save file " + path_.string() + " was not written (" + error + "); the previous save is kept");
         return false;
-    };
-    if (fault_ == FaultPoint::BeforeWrite) return fail("stopped before writing", -1);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(std::strerror(errno), -1);
-    if (fault_ == FaultPoint::HalfWritten) {
-        writeAll(fd, text.data(), text.size() / 2);
-        return fail("stopped half-way through writing", fd);
     }
-    if (!writeAll(fd, text.data(), text.size())) return fail(std::strerror(errno), fd);
-    if (fault_ == FaultPoint::BeforeFlush) return fail("stopped before flushing", fd);
-    // The data reaches the disk before the rename, so the name never points at a torn file. The
-    // folder itself is not synced: after a power cut the rename may be lost, which leaves the
-    // previous complete file, and a save stays cheap enough to run on every change.
-    if (::fdatasync(fd) != 0) return fail(std::strerror(errno), fd);
-    ::close(fd);
-    if (fault_ == FaultPoint::BeforeRename) return fail("stopped before renaming", -1);
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(std::strerror(errno), -1);
     onDisk_ = identityOf(path_);
     return true;
 }
@@ -206,8 +302,6 @@ SaveStore::FileIdentity SaveStore::identityOf(const fs::path& path) {
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-bool SaveStore::matchesDisk() const { return identityOf(path_) == onDisk_; }
-
 bool SaveStore::deleteAll() {
     std::error_code ec;
     auto status = fs::symlink_status(path_, ec);
@@ -215,26 +309,32 @@ bool SaveStore::deleteAll() {
         noteError("save path " + path_.string() + " is not a file; it was not deleted");
         return false;
     }
+    // Nothing queued may bring the file back after it is gone.
+    dropQueued();
     fs::remove(path_, ec);
     if (ec) {
         noteError("save file " + path_.string() + " could not be deleted: " + ec.message());
+        if (writer_) queue(fileText());  // what was dropped is still to be written
         return false;
     }
-    onDisk_ = {};
+    setOnDisk({});
     entries_ = nlohmann::json::object();
+    pieces_.clear();
+    piecesBytes_ = 0;
     readOnly_ = false;
     return true;
 }
 
-SaveStore& SaveFiles::open(const fs::path& path) {
-    for (auto& store : stores_) {
-        if (store->path() != path) continue;
-        // Read again in place, so a caller still holding the store sees the new values.
-        if (!store->matchesDisk()) *store = SaveStore(path);
-        return *store;
-    }
-    stores_.push_back(std::make_unique<SaveStore>(path));
-    return *stores_.back();
+void SaveStore::reload() {
+    dropQueued();
+    entries_ = nlohmann::json::object();
+    pieces_.clear();
+    piecesBytes_ = 0;
+    lastError_.clear();
+    keptAside_.clear();
+    readOnly_ = false;
+    setOnDisk({});
+    readFile();
 }
 
 }  // namespace platform::save

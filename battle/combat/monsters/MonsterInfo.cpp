@@ -152,19 +152,20 @@ void MonsterInfo::ReturnFirstChild(GameObject* part) {
 
 void MonsterInfo::update() {
     const float dt = world().time().deltaTime;
-    GameObject* effectRoot = gameObject()->findChild("EffectRoot");
+    // Looked up only when an effect ends, not for every monster every frame.
+    auto effectRoot = [this] { return gameObject()->findChild("EffectRoot"); };
     if (Cri100PerSkill_GethitCheck) {
         Cri100PerSkill_Time -= dt;
         if (Cri100PerSkill_Time <= 0) {
             Cri100PerSkill_GethitCheck = false;
-            if (effectRoot) ReturnFirstChild(effectRoot->findChild("Cri100PerSkill"));
+            if (GameObject* root = effectRoot()) ReturnFirstChild(root->findChild("Cri100PerSkill"));
         }
     }
     if (Hero26Skill_GethitCheck) {
         Hero26Skill_Time -= dt;
         if (Hero26Skill_Time <= 0) {
             Hero26Skill_GethitCheck = false;
-            if (effectRoot) ReturnFirstChild(effectRoot->findChild("Hero26Skill"));
+            if (GameObject* root = effectRoot()) ReturnFirstChild(root->findChild("Hero26Skill"));
         }
     }
     if (SlowTime > 0 && !UnStopableCheck) {

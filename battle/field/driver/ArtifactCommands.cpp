@@ -78,7 +78,7 @@ void AddArtifactDriverCommands(engine::ScriptRunner& runner) {
         std::vector<std::string> keys;
         if (!SetArtifactSet(*Singleton::instance, a, keys, e)) return false;
         // As the lobby pages do: the change goes to the save file at once.
-        if (!Singleton::instance->SaveKeys(keys)) return e = "the artifacts were set but the save file was not written", false;
+        if (!SaveKeysForScript(keys)) return e = "the artifacts were set but the save file was not written", false;
         return true;
     });
 }

@@ -121,7 +121,7 @@ void AddBattleDriverCommands(engine::ScriptRunner& runner) {
         if (!EnsureGlobalManager(r, e)) return false;
         if (!SetActiveTeam(*Singleton::instance, a, e)) return false;
         // As the team screen does: the new team goes to the save file at once.
-        if (!Singleton::instance->SaveKey("HeroSelectNumber"))
+        if (!SaveKeysForScript({"HeroSelectNumber"}))
             return e = "the team was set but the save file was not written", false;
         return true;
     });

@@ -104,15 +104,17 @@ void GameScene::MonsterLevelHPbarColor() {
 }
 
 int GameScene::MonsterListIndex(const GameObject* root) const {
-    // Every hit asks; a live monster is found by its handle alone, without looking each entry up.
-    if (root && root->alive()) {
+    if (!root) {
         for (size_t i = 0; i < MonsterList.size(); ++i)
-            if (MonsterList[i].id() == root->id()) return static_cast<int>(i);
+            if (!MonsterList[i].get()) return static_cast<int>(i);
         return -1;
     }
-    // Nothing, or a monster on its way out: the first entry that no longer leads anywhere.
+    // A live object is named by exactly one id, so the entries are compared without resolving
+    // each of them (every hit and every death asks, on lists of hundreds).
+    if (!root->alive()) return -1;
+    const engine::ObjectId id = root->id();
     for (size_t i = 0; i < MonsterList.size(); ++i)
-        if (MonsterList[i].get() == root) return static_cast<int>(i);
+        if (MonsterList[i].id() == id) return static_cast<int>(i);
     return -1;
 }
 

@@ -10,12 +10,13 @@
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/tween/TweenRunner.h"
+#include "lobby/shell/CollectionPage.h"
 #include "lobby/shell/MainScene.h"
-#include "lobby/shell/artifacts/ArtifactPageData.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
 using engine::text::formatGeneral;
+using collection::kArtifactPage;
 using namespace page;
 
 namespace {

@@ -8,12 +8,13 @@
 #include "core/sound/SoundSlots.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "lobby/shell/CollectionPage.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/heroes/HeroCell.h"
-#include "lobby/shell/heroes/HeroPageData.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
+using collection::kHeroPage;
 using namespace page;
 
 namespace {

@@ -3,7 +3,7 @@
 // and the action popup float over the lists. The info panel is a canvas of its own above the
 // lobby, with the option change panel and the option type list above it.
 
-#include "lobby/shell/heroes/HeroPageData.h"
+#include "lobby/shell/CollectionPageData.h"
 
 #include <memory>
 
@@ -29,6 +29,12 @@ using namespace page_build;
 
 namespace {
 
+const collection_build::PageLooks kLooks{
+    .noun = "Hero", .cardTemplate = "ETC/HeroCell_A", .cardHeight = 240, .contentHeight = 2000,
+    .topBackHeight = 640, .topBackY = -340, .tabFocus = Color::bytes(74, 172, 247), .ownedListY = -720,
+    .notOwnedListY = -1000, .useTerm = "HeroUseButton", .removeTerm = nullptr, .useRootY = -330,
+    .useRootHeight = 340, .useHintY = 140, .useCloseY = 130, .useCardY = 0};
+
 // Five element marks in the order fire, water, wood, light, dark; all hidden.
 void ElementIcons(GameObject* parent, Vector2 pos, float size) {
     GameObject* icons = ui::MakeRect(parent, "ElementIcon", pos, {size, size});
@@ -41,38 +47,19 @@ void ElementIcons(GameObject* parent, Vector2 pos, float size) {
 }
 
 std::unique_ptr<GameObject> BuildHeroCell(engine::World& w) {
-    auto card = GameObject::createDetached(w, "HeroCell_A");
-    engine::ensureRectTransform(*card).sizeDelta = {160, 240};
-    card->addComponent<engine::Image>()->setColor(kDark);
-    card->addComponent<engine::Button>();
+    auto card = collection_build::Card(w, "HeroCell_A", kLooks.cardHeight);
     card->addComponent<HeroCell>();
     GameObject* c = card.get();
-    GameObject* back = Picture(c, "CellBackImage", {0, 0}, {154, 234}, Color::white());
-    Picture(back, "CellBackImageN", {0, 0}, {154, 234}, Color(1, 1, 1, 0.35f));
-    // The tier colour shows as a frame; texts sit on the dark inside.
-    Picture(c, "Inner", {0, -4}, {140, 218}, Color(0.08f, 0.1f, 0.14f, 0.8f));
+    Picture(c->findChild("CellBackImage"), "CellBackImageN", {0, 0}, {154, 234}, Color(1, 1, 1, 0.35f));
     GameObject* portrait = ui::MakeRect(c, "HeroImage", {0, 28}, {130, 130});
     Picture(portrait, "Portrait", {0, 0}, {130, 130}, Color::white());
-    GameObject* tier = Picture(c, "TierBack", {0, 102}, {110, 28}, Color::white());
-    Label(tier, "TierText", {0, 0}, {110, 28}, 18, engine::TextAnchor::MiddleCenter, Color::bytes(24, 24, 28));
+    collection_build::TierBand(c, kLooks.cardHeight);
     GameObject* type = ui::MakeRect(c, "ClassType", {0, -52}, {160, 56});
     Picture(type, "TypeImage", {-62, 12}, {26, 26}, Color::white());
     Label(type, "TypeText", {8, 12}, {110, 26}, 17, engine::TextAnchor::MiddleLeft, Color::bytes(200, 210, 220));
     Label(type, "NameText", {0, -14}, {156, 30}, 22);
     ElementIcons(c, {60, 102}, 28);
-    GameObject* have = ui::MakeRect(c, "HaveNumberBack", {0, -98}, {160, 44});
-    GameObject* level = Picture(have, "LevelBack", {-52, 120}, {56, 24}, Color::bytes(20, 20, 20, 220));
-    Label(level, "LevelText", {0, 0}, {56, 24}, 18);
-    GameObject* fill = Picture(have, "FillAmount", {0, 0}, {146, 22}, Color::bytes(80, 200, 110));
-    Picture(fill, "Frame", {0, 0}, {146, 22}, Color(1, 1, 1, 0.15f));
-    Hidden(Picture(fill, "Full", {0, 0}, {146, 22}, Color::bytes(250, 230, 120, 200)));
-    Label(have, "HaveNumberText", {0, 0}, {146, 22}, 18);
-    Hidden(Picture(c, "UpgradeArrowImage", {60, -60}, {28, 34}, Color::bytes(90, 230, 110), "5UI/Lobby/UpgradeArrow"));
-    GameObject* haveNot = Hidden(Picture(c, "HaveNot", {0, 0}, {154, 234}, Color(0, 0, 0, 0.55f)));
-    Label(haveNot, "Text", {0, -98}, {150, 30}, 20);
-    Term(haveNot->findChild("Text"), "HeroNotOwned");
-    GameObject* fresh = Hidden(Picture(c, "NewBack", {-50, 102}, {56, 28}, Color::bytes(230, 60, 60)));
-    Label(fresh, "Text", {0, 0}, {56, 28}, 17)->setText("NEW");
+    collection_build::CardFoot(c, kLooks.cardHeight);
     return card;
 }
 
@@ -85,46 +72,10 @@ std::unique_ptr<GameObject> BuildOptionTypeCell(engine::World& w) {
 }
 
 void HeroPage(GameObject* page) {
-    GameObject* view = ui::MakeRect(page, "HeroScrollView", {0, 0}, {720, 1040});
-    auto* scroll = view->addComponent<engine::ScrollRect>();
-    view->addComponent<engine::EventTrigger>();
-    GameObject* port = ui::MakeFullRect(view, "Viewport");
-    GameObject* content = ui::MakeRect(port, "HeroAllContent", {0, 0}, {720, 2000});
-    engine::ensureRectTransform(*content).pivot = {0.5f, 1};
-    At(content, 0, 520);
-
-    GameObject* team = At(ui::MakeRect(content, "HeroSelectContentRoot", {0, 0}, {720, 100}), 0, 0);
-    At(Picture(team, "BackImage", {0, 0}, {700, 640}, Color::bytes(26, 32, 42, 230)), 0, -340);
-    At(PresetTabs(team, Color::bytes(74, 172, 247)), -20, -85);
-    At(ui::MakeRect(team, "HeroSelectContent", {0, 0}, {720, 10}), 0, -110);
-    ListRoot(content, "HaveHeroContentRoot", "HaveHeroContent", "HeroOwnedTitle", -720);
-    ListRoot(content, "AllHeroContentRoot", "AllHeroContent", "HeroNotOwnedTitle", -1000);
+    GameObject* content = collection_build::PageLists(page, kLooks);
     At(TermButton(content, "ElementInfoViewButton", {0, 0}, {160, 60}, Color::bytes(90, 80, 140), "HeroElementChart", 22), 265,
        -85);
-
-    GameObject* highlight = At(ui::MakeRect(content, "HeroSelectImageRoot", {0, 0}, {200, 280}), -1000, 0);
-    Picture(highlight, "back1", {0, 0}, {186, 266}, Color::bytes(250, 210, 80));
-    Picture(highlight, "back2", {0, 0}, {186, 266}, Color::bytes(120, 220, 250));
-    engine::Resources::instantiate(page->world(), "ETC/HeroCell_A", highlight);
-
-    GameObject* popup = ui::MakeRect(content, "HeroUseInfoRoot", {0, 0}, {170, 130});
-    Hidden(TermButton(popup, "InfoButton", {0, 0}, {160, 56}, kButton, "HeroInfoButton"));
-    Hidden(TermButton(popup, "UseButton", {0, -62}, {160, 56}, kGreen, "HeroUseButton"));
-    GameObject* priced = Hidden(TermButton(popup, "InfoPriceButton", {0, 0}, {160, 56}, kButton, "HeroInfoButton", 20));
-    At(priced->findChild("Text"), 0, 10);
-    Picture(priced, "GoldIcon", {-40, -14}, {20, 20}, Color::bytes(230, 190, 60), "5UI/Item/Gold");
-    Label(priced, "PriceText", {12, -14}, {100, 24}, 18);
-
-    GameObject* use = Hidden(ui::MakeRect(port, "HeroUseRoot", {0, -330}, {720, 340}));
-    Picture(use, "Back", {0, 0}, {700, 330}, Color::bytes(20, 30, 44, 240));
-    Term(Label(use, "HintText", {0, 140}, {660, 40}, 24)->gameObject(), "HeroUseHint");
-    engine::Resources::instantiate(page->world(), "ETC/HeroCell_A", use);
-    CloseButton(use, "UseXButton", {300, 130});
-
-    GameObject* bar = ui::MakeRect(view, "Scrollbar Vertical", {352, 0}, {12, 1040});
-    bar->addComponent<engine::Scrollbar>();
-    scroll->setViewport(port);
-    scroll->setContent(content);
+    collection_build::PageOverlays(page, kLooks);
 }
 
 void StatRows(GameObject* statRoot) {
@@ -198,37 +149,16 @@ void OptionRows(GameObject* window) {
     }
 }
 
-void UpgradeDisplay(GameObject* window) {
-    GameObject* root = Hidden(ui::MakeImage(window, "UpgradeEffectImageRoot", {0, 0}, {680, 1200}, Color(0, 0, 0, 0.8f))
-                                  ->gameObject());
-    Picture(root, "RImage", {0, 120}, {420, 420}, Color::bytes(250, 220, 120, 90), "5UI/Lobby/UpgradeRays");
-    engine::Resources::instantiate(root->world(), "ETC/HeroCell_A", root)->setLocalPosition({0, 120, 0});
-    GameObject* level = Picture(root, "LevelBack", {0, -60}, {160, 60}, Color::bytes(20, 20, 20, 230));
-    level->setLocalScale({0.7f, 0.7f, 1});
-    Label(level, "LevelText", {0, 0}, {160, 60}, 36);
-    GameObject* grid = ui::MakeRect(root, "Grid", {0, -170}, {600, 70});
-    GameObject* banner = Hidden(Picture(grid, "OptionBanner", {0, 0}, {560, 64}, Color::bytes(200, 140, 40)));
-    Term(Label(banner, "Text", {0, 0}, {540, 60}, 24)->gameObject(), "HeroNewOptionSlot");
-    TermButton(root, "OKButton", {0, -300}, {240, 80}, kButton, "NoticeOK", 28);
-}
-
 void InfoPanel(GameObject* canvas) {
-    GameObject* panel = Hidden(ui::MakeImage(canvas, "Panel", {0, 0}, {720, 1280}, Color(0, 0, 0, 0.7f))->gameObject());
-    GameObject* window = ui::MakeImage(panel, "Window", {0, 0}, {690, 1210}, kPanel)->gameObject();
-    CloseButton(window, "HeroInfoCloseButton", {305, 575});
-    GameObject* pos = ui::MakeRect(window, "HeroCellPos", {-225, 385}, {160, 240});
-    engine::Resources::instantiate(canvas->world(), "ETC/HeroCell_A", pos);
+    GameObject* window = collection_build::InfoWindow(canvas, kLooks, 1210, {305, 575}, {-225, 385});
     GameObject* stat = ui::MakeRect(window, "HeroStatRoot", {95, 380}, {420, 340});
     StatRows(stat);
     SkillCard(window);
     OptionRows(window);
-    GameObject* actions = ui::MakeRect(window, "UpgradeAndUseRoot", {0, -515}, {650, 90});
-    GameObject* upgrade = TermButton(actions, "UpgradeButton", {-160, 0}, {280, 80}, kGreen, "HeroUpgradeButton", 24);
-    At(upgrade->findChild("Text"), 0, 14);
-    Picture(upgrade, "GoldIcon", {-50, -18}, {24, 24}, Color::bytes(230, 190, 60), "5UI/Item/Gold");
-    Label(upgrade, "PriceText", {20, -18}, {140, 30}, 22);
-    TermButton(actions, "UseButton", {160, 0}, {280, 80}, kButton, "HeroUseButton", 26);
-    UpgradeDisplay(window);
+    collection_build::InfoActions(window, kLooks, -515);
+    GameObject* grid = collection_build::UpgradeDisplay(window, kLooks, 1200);
+    GameObject* banner = Hidden(Picture(grid, "OptionBanner", {0, 0}, {560, 64}, Color::bytes(200, 140, 40)));
+    Term(Label(banner, "Text", {0, 0}, {540, 60}, 24)->gameObject(), "HeroNewOptionSlot");
 }
 
 void ElementChart(GameObject* canvas) {

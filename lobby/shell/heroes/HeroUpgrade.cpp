@@ -9,12 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenRunner.h"
+#include "lobby/shell/CollectionPage.h"
 #include "lobby/shell/MainScene.h"
 #include "lobby/shell/heroes/HeroCell.h"
-#include "lobby/shell/heroes/HeroPageData.h"
 #include "lobby/shell/heroes/PageWidgets.h"
 
 using engine::GameObject;
+using collection::kHeroPage;
 using namespace page;
 
 namespace {

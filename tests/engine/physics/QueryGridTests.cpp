@@ -122,3 +122,65 @@ TEST(OverlapSphereGrid, CrowdedChangingFieldAnswersAsTestingEveryCollider) {
     }
     EXPECT_GT(nonEmpty, 400);  // the field really was crowded where it was asked
 }
+
+// As in a battle frame: the grid stays built while a few colliders at a time walk, turn, grow
+// with their container or jump away between queries. Their places in the cells are out of date
+// then, and the answers must still be those of testing every collider.
+TEST(OverlapSphereGrid, FewMovesBetweenQueriesKeepTheGridAndStillAnswerExactly) {
+    TestWorld w;
+    Physics& physics = w->service<Physics>();
+    const uint32_t monsters = LayerTable::maskOf(kMonster);
+    Random rng(11);
+    auto spot = [&] { return Vector3{rng.range(-3.5f, 3.5f), 0, rng.range(-6.0f, 6.0f)}; };
+
+    std::vector<GameObject*> holders, objects;
+    std::vector<Collider*> all;
+    for (int h = 0; h < 6; ++h) {
+        GameObject* holder = w->createObject("Holder");
+        holder->setPosition(spot());
+        holders.push_back(holder);
+    }
+    for (int i = 0; i < 240; ++i) {
+        GameObject* o = w->createObject("M", i % 4 == 0 ? holders[static_cast<size_t>(i % 6)] : nullptr);
+        o->setLayer(kMonster);
+        o->setPosition(spot());
+        Collider* c = nullptr;
+        if (i % 8 == 0) {
+            c = o->addComponent<BoxCollider>(Vector3{rng.range(0.2f, 2.0f), 0.5f, rng.range(0.2f, 1.0f)});
+            o->setEulerAngles({0, rng.range(0.0f, 90.0f), 0});
+        } else {
+            c = o->addComponent<SphereCollider>(rng.range(0.1f, 0.4f));
+            if (i % 5 == 0) c->setCenter({0.4f, 0, 0});  // off its object's origin: turning moves it
+        }
+        c->setTrigger(true);
+        objects.push_back(o);
+        all.push_back(c);
+    }
+
+    std::vector<Collider*> found;
+    int nonEmpty = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int moves = rng.range(1, 4);
+        for (int k = 0; k < moves; ++k) {
+            GameObject* o = objects[static_cast<size_t>(rng.range(0, static_cast<int>(objects.size())))];
+            switch (rng.range(0, 6)) {
+                case 0: o->translate({rng.range(-0.3f, 0.3f), 0, rng.range(-0.3f, 0.3f)}); break;
+                case 1: o->setPosition(spot()); break;
+                case 2: o->setEulerAngles({0, rng.range(0.0f, 360.0f), 0}); break;
+                case 3: {
+                    GameObject* holder = holders[static_cast<size_t>(rng.range(0, 6))];
+                    holder->setLocalScale(Vector3::one() * rng.range(0.5f, 2.0f));
+                    break;
+                }
+                case 4: holders[static_cast<size_t>(rng.range(0, 6))]->translate({rng.range(-1.0f, 1.0f), 0, 0}); break;
+                default: holders[static_cast<size_t>(rng.range(0, 6))]->setEulerAngles({0, rng.range(0.0f, 360.0f), 0}); break;
+            }
+        }
+        const Vector3 centre = spot();
+        const float radius = rng.range(0.5f, 2.5f);
+        physics.overlapSphere(centre, radius, found, {monsters, true});
+        ASSERT_EQ(found, scan(all, centre, radius, monsters, true)) << "round " << round;
+        nonEmpty += !found.empty();
+    }
+    EXPECT_GT(nonEmpty, 200);
+}

@@ -2,9 +2,12 @@
 // colliders that are switched off, deactivated or moved away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -246,5 +249,81 @@ TEST_F(TriggerField, AStayTimerTicksByGameTimeAtEverySpeedAndFrameRate) {
         w->destroy(zone);
         w.frames(1, 0.02);
         take();
+    }
+}
+
+// A pile like the one at the castle gate: crowds on layers that ignore themselves (monsters,
+// shots), solids among them, and triggers on a layer that meets itself, all in one spot. The
+// events must come pair by pair in creation order, (older, newer), enters, stays and exits
+// merged in that order, exactly as a test of every pair would list them.
+TEST_F(TriggerField, APileOnLayersThatIgnoreThemselvesSendsEventsInCreationOrder) {
+    LayerTable& layers = physics.layers();
+    constexpr int kMonster = 12, kShot = 13, kHero = 11, kDefault = 0;
+    layers.setCollision(kMonster, kMonster, false);
+    layers.setCollision(kShot, kShot, false);
+    layers.setCollision(kHero, kHero, false);
+    layers.setCollision(kHero, kMonster, false);
+    struct Thing {
+        GameObject* object;
+        int layer;
+        bool trigger;
+    };
+    std::vector<Thing> things;
+    const int layerOf[] = {kMonster, kShot, kMonster, kHero, kShot, kDefault, kMonster, kShot};
+    for (int i = 0; i < 48; ++i) {
+        const int layer = layerOf[i % 8];
+        const bool trigger = layer != kHero && !(layer == kDefault && i % 16 == 5);
+        char name[8];
+        std::snprintf(name, sizeof name, "N%02d", i);
+        // Rings around the gate, so some pairs touch and some do not.
+        const float angle = 0.7f * static_cast<float>(i), reach = 0.1f * static_cast<float>(i % 7);
+        things.push_back({actor(name, {reach * std::cos(angle), 0, reach * std::sin(angle)}, trigger, layer, 0.2f),
+                          layer, trigger});
+    }
+    auto touching = [&] {
+        std::vector<std::pair<size_t, size_t>> out;
+        for (size_t i = 0; i < things.size(); ++i)
+            for (size_t j = i + 1; j < things.size(); ++j) {
+                const Thing& a = things[i];
+                const Thing& b = things[j];
+                if (!a.object->activeInHierarchy() || !b.object->activeInHierarchy()) continue;
+                if (!(a.trigger || b.trigger) || !layers.collide(a.layer, b.layer)) continue;
+                if (shapesOverlap(a.object->getComponent<Collider>()->worldShape(),
+                                  b.object->getComponent<Collider>()->worldShape()))
+                    out.emplace_back(i, j);
+            }
+        return out;
+    };
+    auto expected = [&](const std::vector<std::pair<size_t, size_t>>& before,
+                        const std::vector<std::pair<size_t, size_t>>& now) {
+        std::vector<std::pair<size_t, size_t>> all = before;
+        all.insert(all.end(), now.begin(), now.end());
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        Log out;
+        for (auto [i, j] : all) {
+            const bool was = std::binary_search(before.begin(), before.end(), std::make_pair(i, j));
+            const bool is = std::binary_search(now.begin(), now.end(), std::make_pair(i, j));
+            const char* kind = was && is ? "stay " : (is ? "enter " : "exit ");
+            const std::string a = things[i].object->name(), b = things[j].object->name();
+            out.push_back(kind + a + "<-" + b);
+            out.push_back(kind + b + "<-" + a);
+        }
+        return out;
+    };
+    std::vector<std::pair<size_t, size_t>> before;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        fixedSteps(1);
+        const auto now = touching();
+        EXPECT_GT(now.size(), 40u);
+        EXPECT_EQ(take(), expected(before, now));
+        before = now;
+        // A few leave the pile and a few come back into it.
+        for (size_t i = static_cast<size_t>(round); i < things.size(); i += 5) {
+            GameObject* o = things[i].object;
+            o->setPosition(o->position().x > 50 ? Vector3{0.05f * static_cast<float>(i % 3), 0, 0}
+                                                : o->position() + Vector3{100, 0, 0});
+        }
     }
 }

@@ -219,8 +219,8 @@ TEST_F(TowerPageTest, OpeningThePageResyncsThePoolFromTheServerClock) {
     page(16, [&] {
         S().StaminaTowerStage = 1;
         S().StaminaTowerStageTime = "2024-05-06T10:20:00.000Z";
-        // Set again just before the page reads it: the sign-up before may take a while.
-        clockAt("2024-05-06T13:05:30.000Z");
+        // Held: the sign-up before and the page's start may take seconds on a loaded machine.
+        clockHeldAt("2024-05-06T13:05:30.000Z");
     });
     EXPECT_EQ(S().StaminaTowerStage, 3);
     EXPECT_EQ(S().StaminaTowerStageTime, "2024-05-06T12:20:00.000Z");
@@ -247,7 +247,7 @@ TEST_F(TowerPageTest, AnEmptyStoredTimeStartsTheHourNow) {
     page(16, [&] {
         S().StaminaTowerStage = 3;
         S().StaminaTowerStageTime = "";
-        clockAt("2024-05-06T13:05:30.000Z");
+        clockHeldAt("2024-05-06T13:05:30.000Z");
     });
     EXPECT_EQ(S().StaminaTowerStageTime.substr(0, 19), "2024-05-06T13:05:30");
     EXPECT_EQ(S().StaminaTowerStage, 3);

@@ -1,0 +1,138 @@
+// Behaviours that have nothing for a pass are passed over by it, and the others keep every call,
+// in order, while objects go off and on in the middle of passes (holes, reused and inserted slots).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Log {
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> onUpdate;  // lets a test act in the middle of a pass
+};
+
+struct Base : Behaviour {
+    Log* log = nullptr;
+    std::string id;
+    void note(const char* what) {
+        log->lines.push_back(id + "." + what);
+        if (*what == 'u' && log->onUpdate) log->onUpdate(id);
+    }
+};
+
+template <bool U, bool F, bool L>
+struct Some;
+template <>
+struct Some<true, false, true> : Base {
+    void update() override { note("u"); }
+    void lateUpdate() override { note("l"); }
+};
+template <>
+struct Some<false, false, false> : Base {};
+template <>
+struct Some<false, true, false> : Base {
+    void fixedUpdate() override { note("f"); }
+};
+template <>
+struct Some<true, false, false> : Base {
+    void update() override { note("u"); }
+};
+template <>
+struct Some<false, false, true> : Base {
+    void lateUpdate() override { note("l"); }
+};
+template <>
+struct Some<true, true, true> : Base {
+    void update() override { note("u"); }
+    void fixedUpdate() override { note("f"); }
+    void lateUpdate() override { note("l"); }
+};
+
+struct Member {
+    GameObject* object;
+    std::string id;
+    bool u, f, l;
+};
+
+template <bool U, bool F, bool L>
+Member add(TestWorld& w, Log& log, const std::string& id) {
+    GameObject* o = w->createObject(id);
+    auto* b = o->addComponent<Some<U, F, L>>();
+    b->log = &log;
+    b->id = id;
+    return {o, id, U, F, L};
+}
+
+// One frame of the members that are active from its start: fixed, then update, then late.
+std::vector<std::string> expectedFrame(const std::vector<Member>& ms) {
+    std::vector<std::string> out;
+    for (const char* pass : {"f", "u", "l"})
+        for (const Member& m : ms) {
+            if (!m.object->activeInHierarchy()) continue;
+            const bool has = *pass == 'f' ? m.f : *pass == 'u' ? m.u : m.l;
+            if (has) out.push_back(m.id + "." + pass);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(Passes, SkipBehavioursWithNothingForThemAndKeepEveryOtherCallInOrder) {
+    TestWorld w;
+    Log log;
+    std::vector<Member> ms;
+    ms.push_back(add<true, false, true>(w, log, "p0"));
+    ms.push_back(add<false, false, false>(w, log, "p1"));
+    ms.push_back(add<false, true, false>(w, log, "p2"));
+    ms.push_back(add<true, false, false>(w, log, "p3"));
+    ms.push_back(add<false, false, true>(w, log, "p4"));
+    ms.push_back(add<true, true, true>(w, log, "p5"));
+    ms.push_back(add<true, false, true>(w, log, "p6"));
+    constexpr double kStep = 0.02;  // one fixed step a frame
+    w.frames(2, kStep);
+
+    // Off and on again between frames: the slots are reused or made anew after the frame's
+    // clean-up, and the passes a behaviour has are not forgotten.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ms[5].object->setActive(false);
+        ms[1].object->setActive(false);
+        w.frames(1, kStep);
+        ms[5].object->setActive(true);
+        ms[1].object->setActive(true);
+        log.lines.clear();
+        w.frames(1, kStep);
+        EXPECT_EQ(log.lines, expectedFrame(ms));
+    }
+
+    // In the middle of the update pass: an earlier object comes back (a slot inserted before the
+    // one running, which moves every later slot), a later one goes and comes back (a hole taken
+    // back).
+    ms[0].object->setActive(false);
+    w.frames(1, kStep);  // its slot is cleared at the end of the frame
+    log.onUpdate = [&](const std::string& id) {
+        if (id == "p3") {
+            ms[0].object->setActive(true);
+            ms[6].object->setActive(false);
+            ms[6].object->setActive(true);
+        }
+    };
+    log.lines.clear();
+    w.frames(1, kStep);
+    // p0 comes back behind the running pass: it misses its update but not the late pass.
+    std::vector<std::string> during = {"p2.f", "p5.f", "p3.u", "p5.u", "p6.u", "p0.l", "p4.l", "p5.l", "p6.l"};
+    EXPECT_EQ(log.lines, during);
+    log.onUpdate = nullptr;
+    for (int frame = 0; frame < 3; ++frame) {
+        log.lines.clear();
+        w.frames(1, kStep);
+        EXPECT_EQ(log.lines, expectedFrame(ms)) << "frame " << frame;
+    }
+}
