@@ -35,34 +35,58 @@ void GameObject::setActive(bool active) {
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// The components or children of an object as they are when a switch on or off starts, so the
+// callbacks may add or remove some. Pooled effects and numbers are switched several times per
+// hit and have only a few of each, so a short list stays on the stack.
+template <class T>
+class Snapshot {
+public:
+    template <class Owned>
+    explicit Snapshot(const std::vector<Owned>& from) : size_(from.size()) {
+        if (size_ > kNear) far_.reserve(size_);
+        for (size_t i = 0; i < size_; ++i) {
+            if (i < kNear) near_[i] = from[i].get();
+            else far_.push_back(from[i].get());
+        }
+    }
+    size_t size() const { return size_; }
+    T* operator[](size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+
+private:
+    static constexpr size_t kNear = 8;
+    T* near_[kNear] = {};
+    size_t size_;
+    std::vector<T*> far_;
+};
+
+}  // namespace
+
 void GameObject::propagateActive(bool parentActive) {
     bool should = activeSelf_ && parentActive && attachedToScene() && alive();
     if (should == activeInHierarchy_) return;
     if (should) {
         // Parent first: a child's awake may look up its parent's components.
         activeInHierarchy_ = true;
-        std::vector<Component*> comps;
-        for (auto& c : components_) comps.push_back(c.get());
-        for (Component* c : comps) {
+        const Snapshot<Component> comps(components_);
+        for (size_t i = 0; i < comps.size(); ++i) {
             if (!activeInHierarchy_) return;  // a callback switched the object off again
-            if (c->alive()) c->onObjectActivated();
+            if (comps[i]->alive()) comps[i]->onObjectActivated();
         }
-        std::vector<GameObject*> kids;
-        for (auto& ch : children_) kids.push_back(ch.get());
-        for (GameObject* ch : kids) {
+        const Snapshot<GameObject> kids(children_);
+        for (size_t i = 0; i < kids.size(); ++i) {
             if (!activeInHierarchy_) return;
-            if (ch->parent_ == this) ch->propagateActive(true);
+            if (kids[i]->parent_ == this) kids[i]->propagateActive(true);
         }
     } else {
         // Children first, then this object's components.
-        std::vector<GameObject*> kids;
-        for (auto& ch : children_) kids.push_back(ch.get());
-        for (GameObject* ch : kids)
-            if (ch->parent_ == this) ch->propagateActive(false);
+        const Snapshot<GameObject> kids(children_);
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
         activeInHierarchy_ = false;
-        std::vector<Component*> comps;
-        for (auto& c : components_) comps.push_back(c.get());
-        for (Component* c : comps) c->onObjectDeactivated();
+        const Snapshot<Component> comps(components_);
+        for (size_t i = 0; i < comps.size(); ++i) comps[i]->onObjectDeactivated();
     }
 }
 
