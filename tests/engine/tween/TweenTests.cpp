@@ -269,20 +269,23 @@ TEST_F(TweenFixture, LoopingSequencePlaysEveryFinishedMoveAgain) {
 // parent, with every loop type, relative goals, delays and inside sequences.
 TEST_F(TweenFixture, ObjectTweensMatchTheSameTweenMadeOfAGetterAndASetter) {
     using Make = std::function<TweenPtr(GameObject*, bool custom, bool relative)>;
-    auto vec = [this](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), Vector3 to,
+    // The makers hold the runner itself, not the fixture: gcc 12 at -O1 with the undefined-behaviour
+    // checks lost the fixture pointer a nested lambda had copied.
+    TweenRunner* const runner = &tweens;
+    auto vec = [runner](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), Vector3 to,
                       TweenPtr (TweenRunner::*builtIn)(GameObject*, Vector3, float)) -> Make {
-        return [=, this](GameObject* o, bool custom, bool) {
-            if (!custom) return (tweens.*builtIn)(o, to, 0.4f);
-            return tweens.tweenVector3(
+        return [=](GameObject* o, bool custom, bool) {
+            if (!custom) return (runner->*builtIn)(o, to, 0.4f);
+            return runner->tweenVector3(
                 o, [o, get] { return (o->*get)(); }, [o, set](Vector3 v) { (o->*set)(v); }, to, 0.4f);
         };
     };
-    auto axis = [this](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), int k, float to,
+    auto axis = [runner](Vector3 (GameObject::*get)() const, void (GameObject::*set)(Vector3), int k, float to,
                        TweenPtr (TweenRunner::*builtIn)(GameObject*, float, float)) -> Make {
-        return [=, this](GameObject* o, bool custom, bool) {
-            if (!custom) return (tweens.*builtIn)(o, to, 0.4f);
+        return [=](GameObject* o, bool custom, bool) {
+            if (!custom) return (runner->*builtIn)(o, to, 0.4f);
             auto at = [k](Vector3& v) -> float& { return k == 0 ? v.x : k == 1 ? v.y : v.z; };
-            return tweens.tweenFloat(
+            return runner->tweenFloat(
                 o, [=] { Vector3 v = (o->*get)(); return at(v); },
                 [=](float x) {
                     Vector3 v = (o->*get)();
@@ -292,13 +295,13 @@ TEST_F(TweenFixture, ObjectTweensMatchTheSameTweenMadeOfAGetterAndASetter) {
                 to, 0.4f);
         };
     };
-    auto turn = [this](bool local, RotateMode mode, Vector3 to) -> Make {
-        return [=, this](GameObject* o, bool custom, bool relative) {
-            if (!custom) return local ? tweens.localRotate(o, to, 0.4f, mode) : tweens.rotate(o, to, 0.4f, mode);
+    auto turn = [runner](bool local, RotateMode mode, Vector3 to) -> Make {
+        return [=](GameObject* o, bool custom, bool relative) {
+            if (!custom) return local ? runner->localRotate(o, to, 0.4f, mode) : runner->rotate(o, to, 0.4f, mode);
             // Read once at the start like the built-in one, then set from the eased angles.
             auto span = std::make_shared<std::pair<Vector3, Vector3>>();
             auto get = [=] { return local ? o->localEulerAngles() : o->eulerAngles(); };
-            return tweens.tweenFloat(
+            return runner->tweenFloat(
                 o,
                 [=] {
                     span->first = get();
