@@ -23,6 +23,36 @@ std::unique_ptr<GameObject> GameObject::createDetached(World& world, std::string
 
 bool GameObject::attachedToScene() const { return scene_ != nullptr; }
 
+namespace {
+// A copy of a list of owned pointers, taken before callbacks that may change the list run.
+// Short lists, nearly all of them, stay on the stack: pooled objects go on and off many times a
+// frame.
+template <class T, size_t N = 8>
+class Snapshot {
+public:
+    template <class List>
+    explicit Snapshot(const List& list) : size_(list.size()) {
+        T* out = local_;
+        if (size_ > N) {
+            heap_.resize(size_);
+            out = heap_.data();
+        }
+        for (size_t i = 0; i < size_; ++i) out[i] = list[i].get();
+        data_ = out;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    T* begin() const { return data_; }
+    T* end() const { return data_ + size_; }
+
+private:
+    T local_[N];
+    std::vector<T> heap_;
+    T* data_;
+    size_t size_;
+};
+}  // namespace
+
 GameObject* GameObject::root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;
@@ -41,27 +71,23 @@ void GameObject::propagateActive(bool parentActive) {
     if (should) {
         // Parent first: a child's awake may look up its parent's components.
         activeInHierarchy_ = true;
-        std::vector<Component*> comps;
-        for (auto& c : components_) comps.push_back(c.get());
+        const Snapshot<Component*> comps(components_);
         for (Component* c : comps) {
             if (!activeInHierarchy_) return;  // a callback switched the object off again
             if (c->alive()) c->onObjectActivated();
         }
-        std::vector<GameObject*> kids;
-        for (auto& ch : children_) kids.push_back(ch.get());
+        const Snapshot<GameObject*> kids(children_);
         for (GameObject* ch : kids) {
             if (!activeInHierarchy_) return;
             if (ch->parent_ == this) ch->propagateActive(true);
         }
     } else {
         // Children first, then this object's components.
-        std::vector<GameObject*> kids;
-        for (auto& ch : children_) kids.push_back(ch.get());
+        const Snapshot<GameObject*> kids(children_);
         for (GameObject* ch : kids)
             if (ch->parent_ == this) ch->propagateActive(false);
         activeInHierarchy_ = false;
-        std::vector<Component*> comps;
-        for (auto& c : components_) comps.push_back(c.get());
+        const Snapshot<Component*> comps(components_);
         for (Component* c : comps) c->onObjectDeactivated();
     }
 }
