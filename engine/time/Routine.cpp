@@ -286,8 +286,14 @@ void RoutineRunner::step() {
 void RoutineRunner::compact() {
     if (depth_ != 0 || stepping_) return;
     // Freeing may not start or stop routines (the frames are already gone), so the list holds.
+    // Each owner's list is swept once for all of its freed entries: an owner with many routines
+    // would otherwise be searched once per entry.
+    std::sort(dead_.begin(), dead_.end(), [](const detail::RoutineEntry* a, const detail::RoutineEntry* b) {
+        return std::less<const Object*>()(a->ownerRaw, b->ownerRaw);
+    });
+    for (size_t i = 0; i < dead_.size(); ++i)
+        if (i == 0 || dead_[i]->ownerRaw != dead_[i - 1]->ownerRaw) unlist(*dead_[i]);
     for (detail::RoutineEntry* e : dead_) {
-        unlist(*e);
         setPolled(*e, false);
         EntryMap::node_type node = entries_.extract(e->id);
         if (node && spareEntries().size() < kSpareEntries) {
@@ -301,11 +307,9 @@ void RoutineRunner::compact() {
 void RoutineRunner::unlist(const detail::RoutineEntry& e) {
     auto it = byOwner_.find(e.ownerRaw);
     if (it == byOwner_.end()) return;
-    auto& list = it->second;
-    auto at = std::find(list.begin(), list.end(), &e);
-    if (at == list.end()) return;
-    list.erase(at);
-    if (list.empty()) byOwner_.erase(it);
+    // Every freed entry of this owner goes; they are all being freed now.
+    std::erase_if(it->second, [](const detail::RoutineEntry* x) { return x->dead; });
+    if (it->second.empty()) byOwner_.erase(it);
 }
 
 }  // namespace engine
