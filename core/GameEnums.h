@@ -25,6 +25,13 @@ enum ItemCodeState {
     eItem_Count = 19
 };
 
+// The codes' names by `ItemCodeState`: the server's columns, the reward tables' names, the icons
+// and their sprites "5UI/Item/<code>".
+inline constexpr const char* kItemCodeNames[eItem_Count] = {
+    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
+    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
+    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
+
 // Quest kinds; index of the quest tables and counters.
 enum QuestState {
     eQuest_MonsterKill = 0,

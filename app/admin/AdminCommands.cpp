@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/AppName.h"
+#include "core/GameEnums.h"
 #include "engine/device/Device.h"
 
 #include "platform/server/Service.h"
@@ -43,14 +44,9 @@ int report(const Reply& r, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// The item codes the game knows; a post of any other pays nothing, so the tool refuses it.
-constexpr const char* kItemCodes[] = {
-    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-
+// Only the item codes the game knows: a post of any other pays nothing, so the tool refuses it.
 bool knownItem(const std::string& code) {
-    for (const char* c : kItemCodes)
+    for (const char* c : kItemCodeNames)
         if (code == c) return true;
     return false;
 }
@@ -118,7 +114,7 @@ int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         }
         if (!knownItem(args[4])) {
             err << "ITEM is one of the game's item codes:";
-            for (const char* c : kItemCodes) err << " " << c;
+            for (const char* c : kItemCodeNames) err << " " << c;
             err << "\n";
             return 2;
         }

@@ -41,15 +41,7 @@ void LoginScene::GoogleSignInLogin() {
     });
 }
 
-std::string LoginScene::GetTokens() {
-    platform::signin::LocalGoogleSignIn& google = world().service<DeviceSignIn>().google();
-    if (google.isAuthenticated()) {
-        std::string token = google.idToken();
-        if (!token.empty()) return token;
-    }
-    login_ui::NoticeWithDetail(world(), 로그인실패, "\n(GetToken: fail)");
-    return {};
-}
+std::string LoginScene::GetTokens() { return login_ui::GoogleIdTokenOrNotice(world()); }
 
 void LoginScene::GoogleLoginCode() {
     platform::signin::LocalGoogleSignIn& google = world().service<DeviceSignIn>().google();

@@ -1,5 +1,6 @@
 #include "core/login/LoginNotices.h"
 
+#include "core/login/DeviceSignIn.h"
 #include "core/notices/NoticePopup_Script.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
@@ -22,6 +23,16 @@ void BlockedNotice(engine::World& world) {
     notice->NoticePopup(로그인실패);
     if (engine::GameObject* sub = notice->gameObject()->findChild("SubText"))
         engine::LocalizedText::ensure(*sub).setTerm("MainScene_BlockUser");
+}
+
+std::string GoogleIdTokenOrNotice(engine::World& world) {
+    platform::signin::LocalGoogleSignIn& google = world.service<DeviceSignIn>().google();
+    if (google.isAuthenticated()) {
+        std::string token = google.idToken();
+        if (!token.empty()) return token;
+    }
+    NoticeWithDetail(world, 로그인실패, "\n(GetToken: fail)");
+    return {};
 }
 
 }  // namespace login_ui

@@ -7,6 +7,7 @@
 #include "core/login/LoginScene.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -14,12 +15,9 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Term;
 
 namespace {
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
 
 GameObject* FullScreen(GameObject* parent, const char* name, Color color) {
     GameObject* o = ui::MakeFullRect(parent, name);

@@ -5,6 +5,7 @@
 #include "core/notices/NoticeSimple_Script.h"
 #include "core/ui/UiBuild.h"
 #include "core/ui/UiTemplates.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -13,6 +14,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Term;
 
 namespace {
 
@@ -20,8 +22,6 @@ const Color kDim = Color(0, 0, 0, 0.55f);
 const Color kWindow = Color::bytes(36, 40, 58, 245);
 const Color kBand = Color::bytes(20, 22, 34, 235);
 const Color kOk = Color::bytes(70, 120, 200);
-
-void Term(GameObject* o, const char* term) { engine::LocalizedText::ensure(*o).setTerm(term); }
 
 std::unique_ptr<GameObject> BuildNoticeRoot(engine::World& world) {
     // Above the scenes' own canvases and the loading overlay, below the fade.

@@ -6,13 +6,8 @@
 #include "core/Singleton.h"
 
 void Singleton::ItemCodeMake() {
-    static const char* const codes[eItem_Count] = {
-        "Gold",         "Gem",          "WordBoss",      "OptionScroll",        "Token",
-        "HonorCoin",    "NormalArtifactStone", "LegendArtifactStone", "NormalHeroTicket",
-        "LegendHeroTicket", "FightStamina", "SearchStamina", "WordBossStamina", "GoldTime",
-        "GemTime",      "HonorCoinTime", "TokenTime",    "WorldBossTicket",     "TowerStamina"};
     Item.assign(20, std::string());
-    for (int c = 0; c < eItem_Count; ++c) Item[c] = codes[c];
+    for (int c = 0; c < eItem_Count; ++c) Item[c] = kItemCodeNames[c];
     ItemTypeNumber = eItem_Count;
 }
 

@@ -9,14 +9,18 @@ namespace ui {
 
 using engine::GameObject;
 
-GameObject* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
-    GameObject* o = world.createObject(name);
+void AddCanvas(GameObject* o, int sortingOrder) {
     o->addComponent<engine::RectTransform>();
     auto* canvas = o->addComponent<engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     auto* scaler = o->addComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {720, 1280};
     scaler->setMatchWidthOrHeight(0);
+}
+
+GameObject* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
+    GameObject* o = world.createObject(name);
+    AddCanvas(o, sortingOrder);
     return o;
 }
 

@@ -16,6 +16,9 @@ class World;
 
 namespace ui {
 
+// Makes `o` a screen-space canvas drawn at `sortingOrder`, with the scaler to the reference
+// resolution (matching the width).
+void AddCanvas(engine::GameObject* o, int sortingOrder);
 // A screen-space canvas with its scaler.
 engine::GameObject* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder);
 // An empty rect (a root or a group).

@@ -107,6 +107,11 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
+                    const CellBox& box = grid->cellBoxes[k];
+                    const float dx = std::max({box.minX - centre.x, centre.x - box.maxX, 0.0f});
+                    const float dz = std::max({box.minZ - centre.z, centre.z - box.maxZ, 0.0f});
+                    const float cellReach = radius + margin * (1 + box.largest);
+                    if (dx * dx + dz * dz > cellReach * cellReach) continue;
                     for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) {
                         const CellEntry& e = grid->cells[i];
                         if (!clear(e)) consider(e.collider);

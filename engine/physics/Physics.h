@@ -151,6 +151,10 @@ private:
         Vector3 centre;
         float radius;
     };
+    struct CellBox {
+        float minX, minZ, maxX, maxZ;
+        float largest;
+    };
     struct QueryGrid {
         uint32_t mask = 0;
         bool built = false;
@@ -158,6 +162,10 @@ private:
         int nx = 0, nz = 0;
         size_t members = 0;
         std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
+        // Per cell, the x/z box around its entries' spheres and the largest of their radii: a
+        // query clear of that box passes over the whole cell (a crowd in one cell, say).
+        std::vector<CellBox> cellBoxes;
+        std::vector<uint32_t> fill;
         std::vector<CellEntry> cells;
         std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
         std::vector<Collider*> loose;  // moved or joined since the build

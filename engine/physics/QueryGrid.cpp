@@ -101,12 +101,21 @@ void Physics::buildGrid(QueryGrid& grid) const {
     }
     for (size_t k = 1; k < grid.cellStart.size(); ++k) grid.cellStart[k] += grid.cellStart[k - 1];
     grid.cells.resize(grid.cellStart.back());
-    std::vector<uint32_t> fill(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    grid.fill.assign(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    grid.cellBoxes.assign(grid.fill.size(), {INFINITY, INFINITY, -INFINITY, -INFINITY, 0});
     for (const Binned& b : binned_) {
         if (b.x0 < 0) continue;
         for (int z = b.z0; z <= b.z1; ++z)
-            for (int x = b.x0; x <= b.x1; ++x)
-                grid.cells[fill[static_cast<size_t>(z * grid.nx + x)]++] = {b.collider, b.centre, b.radius};
+            for (int x = b.x0; x <= b.x1; ++x) {
+                const size_t k = static_cast<size_t>(z * grid.nx + x);
+                grid.cells[grid.fill[k]++] = {b.collider, b.centre, b.radius};
+                CellBox& box = grid.cellBoxes[k];
+                box.minX = std::min(box.minX, b.centre.x - b.radius);
+                box.maxX = std::max(box.maxX, b.centre.x + b.radius);
+                box.minZ = std::min(box.minZ, b.centre.z - b.radius);
+                box.maxZ = std::max(box.maxZ, b.centre.z + b.radius);
+                box.largest = std::max(box.largest, b.radius);
+            }
     }
 }
 

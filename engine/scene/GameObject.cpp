@@ -23,36 +23,6 @@ std::unique_ptr<GameObject> GameObject::createDetached(World& world, std::string
 
 bool GameObject::attachedToScene() const { return scene_ != nullptr; }
 
-namespace {
-// A copy of a list of owned pointers, taken before callbacks that may change the list run.
-// Short lists, nearly all of them, stay on the stack: pooled objects go on and off many times a
-// frame.
-template <class T, size_t N = 8>
-class Snapshot {
-public:
-    template <class List>
-    explicit Snapshot(const List& list) : size_(list.size()) {
-        T* out = local_;
-        if (size_ > N) {
-            heap_.resize(size_);
-            out = heap_.data();
-        }
-        for (size_t i = 0; i < size_; ++i) out[i] = list[i].get();
-        data_ = out;
-    }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    T* begin() const { return data_; }
-    T* end() const { return data_ + size_; }
-
-private:
-    T local_[N];
-    std::vector<T> heap_;
-    T* data_;
-    size_t size_;
-};
-}  // namespace
-
 GameObject* GameObject::root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;
@@ -65,30 +35,58 @@ void GameObject::setActive(bool active) {
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// The components or children of an object as they are when a switch on or off starts, so the
+// callbacks may add or remove some. Pooled effects and numbers are switched several times per
+// hit and have only a few of each, so a short list stays on the stack.
+template <class T>
+class Snapshot {
+public:
+    template <class Owned>
+    explicit Snapshot(const std::vector<Owned>& from) : size_(from.size()) {
+        if (size_ > kNear) far_.reserve(size_);
+        for (size_t i = 0; i < size_; ++i) {
+            if (i < kNear) near_[i] = from[i].get();
+            else far_.push_back(from[i].get());
+        }
+    }
+    size_t size() const { return size_; }
+    T* operator[](size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+
+private:
+    static constexpr size_t kNear = 8;
+    T* near_[kNear] = {};
+    size_t size_;
+    std::vector<T*> far_;
+};
+
+}  // namespace
+
 void GameObject::propagateActive(bool parentActive) {
     bool should = activeSelf_ && parentActive && attachedToScene() && alive();
     if (should == activeInHierarchy_) return;
     if (should) {
         // Parent first: a child's awake may look up its parent's components.
         activeInHierarchy_ = true;
-        const Snapshot<Component*> comps(components_);
-        for (Component* c : comps) {
+        const Snapshot<Component> comps(components_);
+        for (size_t i = 0; i < comps.size(); ++i) {
             if (!activeInHierarchy_) return;  // a callback switched the object off again
-            if (c->alive()) c->onObjectActivated();
+            if (comps[i]->alive()) comps[i]->onObjectActivated();
         }
-        const Snapshot<GameObject*> kids(children_);
-        for (GameObject* ch : kids) {
+        const Snapshot<GameObject> kids(children_);
+        for (size_t i = 0; i < kids.size(); ++i) {
             if (!activeInHierarchy_) return;
-            if (ch->parent_ == this) ch->propagateActive(true);
+            if (kids[i]->parent_ == this) kids[i]->propagateActive(true);
         }
     } else {
         // Children first, then this object's components.
-        const Snapshot<GameObject*> kids(children_);
-        for (GameObject* ch : kids)
-            if (ch->parent_ == this) ch->propagateActive(false);
+        const Snapshot<GameObject> kids(children_);
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
         activeInHierarchy_ = false;
-        const Snapshot<Component*> comps(components_);
-        for (Component* c : comps) c->onObjectDeactivated();
+        const Snapshot<Component> comps(components_);
+        for (size_t i = 0; i < comps.size(); ++i) comps[i]->onObjectDeactivated();
     }
 }
 

@@ -360,16 +360,44 @@ void Tween::startLoop() {
         }
     }
     sequenceTime_ = 0;
+    quietBefore_ = -std::numeric_limits<double>::infinity();
+    firstOpen_ = 0;
 }
 
 void Tween::renderSequence(double t) {
     double prev = sequenceTime_;
     sequenceTime_ = t;
-    Tween* top = root();
     if (t >= prev) {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (!renderItem(*top, items_[i], t, true)) return;
+        // Between steps (a pause after a pop, the tail after the last move) no item has anything
+        // to show: skip them all, as each of them would skip itself.
+        if (quietBefore_ > t + kTimeEpsilon) return;
+        quietBefore_ = -std::numeric_limits<double>::infinity();
+        Tween* top = root();
+        double next = std::numeric_limits<double>::infinity();
+        // Items before firstOpen_ are done for every forward step (fired, or finished at their end).
+        for (size_t i = firstOpen_; i < items_.size(); ++i) {
+            Item& item = items_[i];
+            if (!renderItem(*top, item, t, true)) return;
+            // What each item waits for: a callback to fire or a tween to begin at its start; a
+            // finished tween waits for nothing, one that plays needs every step.
+            if (item.callback) {
+                if (!item.fired) next = std::min(next, item.start);
+            } else if (!item.begun) {
+                next = std::min(next, item.start);
+            } else if (!item.finished) {
+                next = -std::numeric_limits<double>::infinity();
+            }
+        }
+        quietBefore_ = next;
+        while (firstOpen_ < items_.size()) {
+            const Item& item = items_[firstOpen_];
+            if (item.callback ? !item.fired : !(item.begun && item.finished)) break;
+            ++firstOpen_;
+        }
     } else {
+        quietBefore_ = -std::numeric_limits<double>::infinity();
+        firstOpen_ = 0;
+        Tween* top = root();
         for (size_t i = items_.size(); i-- > 0;)
             if (!renderItem(*top, items_[i], t, false)) return;
     }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -191,6 +192,10 @@ private:
     double sequenceLength_ = 0;
     double lastAppendStart_ = 0;
     double sequenceTime_ = 0;
+    // Sequences: no item needs a forward step to a time before this one (less the time epsilon).
+    double quietBefore_ = -std::numeric_limits<double>::infinity();
+    // Sequences: the first item that a forward step may still have to show.
+    size_t firstOpen_ = 0;
 };
 
 }  // namespace engine

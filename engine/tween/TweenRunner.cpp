@@ -242,7 +242,12 @@ void TweenRunner::indexTarget(Tween& tween, ObjectId target, ObjectId owner) {
 }
 
 void TweenRunner::rebuildIndex() {
-    byTarget_.clear();
+    // The lists of objects that are tweened again and again (pooled damage numbers) keep their
+    // room; only the entries go.
+    for (auto it = byTarget_.begin(); it != byTarget_.end();) {
+        if (it->second.empty()) it = byTarget_.erase(it);
+        else (it++)->second.clear();
+    }
     indexEntries_ = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
@@ -279,7 +284,6 @@ int TweenRunner::killTarget(const Object* target) {
             }
         }
     }
-    if (entries.empty()) byTarget_.erase(it);
     return n;
 }
 
@@ -309,7 +313,7 @@ void TweenRunner::step() {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const TweenPtr& t) { return t->nested_ || !t->isActive(); }),
                   tweens_.end());
-    if (indexEntries_ > 4 * tweens_.size() + 256) rebuildIndex();
+    if (indexEntries_ > 4 * tweens_.size() + 256 || byTarget_.size() > 4 * tweens_.size() + 1024) rebuildIndex();
 }
 
 }  // namespace engine

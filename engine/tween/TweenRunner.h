@@ -110,7 +110,8 @@ private:
     std::shared_ptr<Blocks> blocks_;
     int hook_ = 0;
     // Tweens by the objects they name, so a kill by target looks only at those. Entries of
-    // finished tweens stay until the index is rebuilt, once it holds far more than the live ones.
+    // finished tweens stay until a kill of their object or a rebuild, once the index holds far
+    // more than the live ones; an object's list keeps its room, as pooled objects come back.
     std::unordered_map<uint64_t, std::vector<std::weak_ptr<Tween>>> byTarget_;
     size_t indexEntries_ = 0;
     Ease defaultEase_ = Ease::OutQuad;

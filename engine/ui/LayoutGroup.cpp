@@ -26,13 +26,16 @@ Vector2 alignmentFractions(TextAnchor a) {
 }  // namespace
 
 void LayoutGroup::placeChild(GameObject& child, float x, float y) const {
-    auto group = localRect(*gameObject());
+    if (auto group = localRect(*gameObject())) placeChild(child, x, y, *group);
+}
+
+void LayoutGroup::placeChild(GameObject& child, float x, float y, const Rect& group) const {
     auto own = localRect(child);
-    if (!group || !own) return;
+    if (!own) return;
     // own.x / own.yMax are the offsets from the child's pivot to its left and top edges. A
     // child's scale is left out, so a popping cell grows around its place.
-    float lx = group->x + x - own->x;
-    float ly = group->yMax() - y - own->yMax();
+    float lx = group.x + x - own->x;
+    float ly = group.yMax() - y - own->yMax();
     child.setLocalPosition({lx, ly, child.localPosition().z});
 }
 
@@ -72,7 +75,7 @@ void GridLayoutGroup::applyLayout() {
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.sizeDelta = cellSize;
         int col = i % columns, row = i / columns;
-        placeChild(*kids[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y));
+        placeChild(*kids[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), *rect);
     }
 }
 
@@ -104,10 +107,10 @@ void LineLayoutGroup::applyLayout() {
     for (size_t i = 0; i < kids.size(); ++i) {
         Vector2 s = sizes[i];
         if (vertical_) {
-            placeChild(*kids[i], padding.left + (availW - s.x) * f.x, along);
+            placeChild(*kids[i], padding.left + (availW - s.x) * f.x, along, *rect);
             along += s.y + spacing;
         } else {
-            placeChild(*kids[i], along, padding.top + (availH - s.y) * f.y);
+            placeChild(*kids[i], along, padding.top + (availH - s.y) * f.y, *rect);
             along += s.x + spacing;
         }
     }

@@ -25,6 +25,8 @@ protected:
     // Puts a child so that its rectangle's top-left corner is at (x, y) below and right of the
     // group's top-left corner.
     void placeChild(GameObject& child, float x, float y) const;
+    // The same with the group's own rectangle already worked out (once for all children).
+    void placeChild(GameObject& child, float x, float y, const Rect& group) const;
 };
 
 // Cells of one size, left to right, then top to bottom.

@@ -4,6 +4,7 @@
 
 #include "core/Singleton.h"
 #include "core/singleton/StageKind.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -16,24 +17,15 @@
 #include "lobby/progression/StageLines.h"
 #include "lobby/shell/MainScene.h"
 
+using ui::FirstChild;
+using ui::OnClick;
+using ui::SetText;
+using ui::Show;
+
 namespace {
 
 using engine::Color;
 using engine::GameObject;
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
-}
 
 void SetColor(GameObject* o, Color c) {
     if (auto* g = o ? o->getComponent<engine::Graphic>() : nullptr) g->setColor(c);

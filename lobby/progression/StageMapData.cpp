@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -18,6 +19,8 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
@@ -25,15 +28,6 @@ constexpr int kTitles = 9;
 constexpr int kStages = 30;
 constexpr float kPageHeight = 2880;
 const Color kPanel = Color::bytes(32, 40, 52, 245);
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 // Where stage n sits on its page: a path winding up from the bottom.
 Vector2 StagePos(int n) {
@@ -93,12 +87,9 @@ void RewardRow(GameObject* panel, const char* name, const char* term, float y) {
                                                 Color::bytes(50, 58, 74))
                                       ->gameObject());
         GameObject* icons = ui::MakeRect(slot, "ItemIcon", {0, 8}, {44, 44});
-        static const char* const kCodes[eItem_Count] = {
-            "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-            "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-            "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
         for (int c = 0; c < eItem_Count; ++c)
-            Hidden(ui::MakeImage(icons, kCodes[c], {0, 0}, {44, 44}, Color::bytes(230, 190, 60), std::string("5UI/Item/") + kCodes[c])
+            Hidden(ui::MakeImage(icons, kItemCodeNames[c], {0, 0}, {44, 44}, Color::bytes(230, 190, 60),
+                                 std::string("5UI/Item/") + kItemCodeNames[c])
                        ->gameObject());
         ui::MakeText(slot, "RewardNumberText", {0, -24}, {104, 28}, "", 18);
         Hidden(ui::MakeImage(slot, "RewardGet", {30, 20}, {30, 30}, Color::bytes(90, 200, 90))->gameObject());

@@ -7,6 +7,7 @@
 #include "core/sound/Sound.h"
 #include "core/ui/UiBuild.h"
 #include "core/ui/UiTemplates.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -26,15 +27,13 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
 const Color kBar = Color::bytes(18, 26, 24);
 const Color kPanel = Color::bytes(32, 40, 52, 240);
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
 
 GameObject* Button(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
                    const char* term, int fontSize = 30) {
@@ -43,22 +42,14 @@ GameObject* Button(GameObject* parent, const char* name, engine::Vector2 pos, en
     return b->gameObject();
 }
 
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
-
 // One icon per item code, each a coloured square named like the code; all hidden.
 void ItemIcons(GameObject* parent, engine::Vector2 pos, float size) {
     GameObject* icons = ui::MakeRect(parent, "ItemIcon", pos, {size, size});
     static const Color kColors[5] = {Color::bytes(230, 190, 60), Color::bytes(90, 200, 230), Color::bytes(200, 90, 200),
                                      Color::bytes(120, 220, 120), Color::bytes(230, 120, 80)};
     for (int c = 0; c < eItem_Count; ++c) {
-        static const char* const kCodes[eItem_Count] = {
-            "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-            "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-            "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-        Hidden(ui::MakeImage(icons, kCodes[c], {0, 0}, {size, size}, kColors[c % 5], std::string("5UI/Item/") + kCodes[c])
+        Hidden(ui::MakeImage(icons, kItemCodeNames[c], {0, 0}, {size, size}, kColors[c % 5],
+                             std::string("5UI/Item/") + kItemCodeNames[c])
                    ->gameObject());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A signed-in player with a server row, in the real lobby, on a device clock the test sets.
 
+#include <functional>
 #include <string>
 
 #include "core/login/LoginFixture.h"
@@ -13,13 +14,15 @@ namespace lobby_test {
 
 using json = nlohmann::json;
 
-struct LobbyFixture : login_test::LoginFixture {
+// The lobby's scenes on a started device, and the way in that the lobby tests share.
+struct LobbyBase : login_test::LoginFixture {
     void SetUp() override {
         LoginFixture::SetUp();
         RegisterLobbyScenes(*w);
     }
-    // Signs `id` up with a row, lets `beforeStart` change the manager and enters the lobby.
-    MainScene& lobby(const std::string& id = "lobby-player", const std::function<void()>& beforeStart = {}) {
+    // Signs `id` up with a row, past the lobby tutorial, lets `beforeStart` change the manager and
+    // enters the lobby.
+    MainScene& enterLobby(const std::string& id, const std::function<void()>& beforeStart) {
         open(true);
         signUp(id);
         insertRow({});
@@ -28,6 +31,20 @@ struct LobbyFixture : login_test::LoginFixture {
         w->loadScene("MainScene");
         w.frames(2);
         return *w->findObjectOfType<MainScene>();
+    }
+    void frames(int n) { w.frames(n); }
+    // How many funnel log lines of `type` the server holds.
+    int logs(const std::string& type) {
+        platform::server::Sqlite db(GameServer::DatabasePathFor(w.dir).string());
+        auto s = db.prepare("SELECT COUNT(*) FROM logs WHERE type = ?1");
+        s.bind(1, type).step();
+        return int(s.integer(0));
+    }
+};
+
+struct LobbyFixture : LobbyBase {
+    MainScene& lobby(const std::string& id = "lobby-player", const std::function<void()>& beforeStart = {}) {
+        return enterLobby(id, beforeStart);
     }
     // Moves the device's clock (which the game server reads) to a UTC time "2024-05-06T12:00:00.000Z".
     void clockAt(const std::string& utc) {
@@ -42,13 +59,6 @@ struct LobbyFixture : login_test::LoginFixture {
         int64_t target = 0;
         ASSERT_TRUE(platform::server::parseUtc(utc, target)) << utc;
         w->device().holdClockAt(target);
-    }
-    void frames(int n) { w.frames(n); }
-    int logs(const std::string& type) {
-        platform::server::Sqlite db(GameServer::DatabasePathFor(w.dir).string());
-        auto s = db.prepare("SELECT COUNT(*) FROM logs WHERE type = ?1");
-        s.bind(1, type).step();
-        return int(s.integer(0));
     }
     engine::GameObject* at(const std::string& path) {
         engine::GameObject* o = w->findPath(path);

@@ -1,28 +1,16 @@
 // Competition stages on the service: the takeover operation between two signed-in players, its
 // races, and the rules that keep every other write off the stage rows and other players' rows.
-#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "platform/ServerFixture.h"
+#include "support/TimeRewardsRow.h"
 
 namespace platform_test {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
-
-// The idle-reward row as the game creates it: 15 stage columns of each family.
-json freshTimeRewards() {
-    json row{{"RwdGetTime_Gold", ""}, {"RwdGetTime_Gem", ""}, {"RwdGetTime_Token", ""}};
-    for (int k = 1; k <= 15; ++k) {
-        row["WinTime" + std::to_string(k)] = "";
-        row["LoseTime" + std::to_string(k)] = "";
-        row["Score" + std::to_string(k)] = 0;
-    }
-    for (const char* c : {"Gold", "Gem", "Token", "HCoin"}) row[c] = 0;
-    return row;
-}
+using testing_support::FreshTimeRewardsRow;
 
 struct ServerCompetitionTest : ServerFixture {
     std::unique_ptr<Client> a, b;
@@ -42,7 +30,7 @@ struct ServerCompetitionTest : ServerFixture {
     std::unique_ptr<Client> withRow(const std::string& id) {
         auto p = player(id);
         EXPECT_TRUE(p->createNickname("N" + id).success);
-        EXPECT_TRUE(p->insert("TimeRewards", freshTimeRewards()).success);
+        EXPECT_TRUE(p->insert("TimeRewards", FreshTimeRewardsRow()).success);
         return p;
     }
     json stage(int n) { return a->getRows("FightStage", {{"Battle", CompareOp::Eq, n}}, 1).flatRows()[0]; }
@@ -87,7 +75,7 @@ TEST_F(ServerCompetitionTest, TakeoverWritesTheStageTheHoldersAndNothingElse) {
     EXPECT_EQ(idle(*a)["Score3"], 100);
     EXPECT_EQ(idle(*a)["WinTime3"], t0);
     EXPECT_EQ(idle(*b), [&] {
-        json fresh = freshTimeRewards();
+        json fresh = FreshTimeRewardsRow();
         fresh["inDate"] = idle(*b)["inDate"];
         fresh["owner_inDate"] = b->userInDate();
         return fresh;
@@ -178,7 +166,7 @@ TEST_F(ServerCompetitionTest, PlainWritesToStagesAndOtherPlayersRowsAreRefused) 
         {"a stage in a transaction", [&] { return a->transaction({{"FightStage", stageKey, {{"TopScore", 9}}}}); }, "403"},
         {"another's loss time", [&] { return a->update("TimeRewards", theirs, {{"LoseTime1", "now"}}); }, "403"},
         {"another's win time", [&] { return a->updateWhere("TimeRewards", {{"owner_inDate", CompareOp::Eq, b->userInDate()}}, {{"WinTime1", ""}}); }, "404"},
-        {"a second idle row", [&] { return a->insert("TimeRewards", freshTimeRewards()); }, "409"},
+        {"a second idle row", [&] { return a->insert("TimeRewards", FreshTimeRewardsRow()); }, "409"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call().statusCode, c.status) << c.what;
     EXPECT_EQ(stage(1)["TopScore"], 0);
@@ -189,25 +177,17 @@ TEST_F(ServerCompetitionTest, PlainWritesToStagesAndOtherPlayersRowsAreRefused) 
 
 // Two connections on one database file, as two devices would be: each takeover reads and writes
 // under the file's write lock, so the higher score stays whichever transaction runs first.
-TEST(ServerCompetitionFile, RacingTakeoversOnOneFileKeepTheHigherScore) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("competition_race_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto open = [&] {
-        ServiceConfig config;
-        config.databasePath = (dir / "game-server.db").string();
-        config.passwordCost = PasswordCost::Minimum;
-        config.seedRows = competitionStageSeeds();
-        return Service::open(config);
-    };
-    auto s1 = open(), s2 = open();
+using ServerCompetitionFile = SharedFileServer;
+
+TEST_F(ServerCompetitionFile, RacingTakeoversOnOneFileKeepTheHigherScore) {
+    auto s1 = connect(PasswordCost::Minimum, competitionStageSeeds());
+    auto s2 = connect(PasswordCost::Minimum, competitionStageSeeds());
     ASSERT_TRUE(s1 && s2);
     Client hi(s1), lo(s2);
     ASSERT_TRUE(hi.initialize().success && lo.initialize().success);
     ASSERT_TRUE(hi.customSignUp("hi", "hi").success && lo.customSignUp("lo", "lo").success);
-    ASSERT_TRUE(hi.insert("TimeRewards", freshTimeRewards()).success);
-    ASSERT_TRUE(lo.insert("TimeRewards", freshTimeRewards()).success);
+    ASSERT_TRUE(hi.insert("TimeRewards", FreshTimeRewardsRow()).success);
+    ASSERT_TRUE(lo.insert("TimeRewards", FreshTimeRewardsRow()).success);
     for (int n = 1; n <= 15; ++n) {
         std::thread t1([&] { hi.competitionTakeover("FightStage", n, 100); });
         std::thread t2([&] { lo.competitionTakeover("FightStage", n, 90); });
@@ -217,9 +197,6 @@ TEST(ServerCompetitionFile, RacingTakeoversOnOneFileKeepTheHigherScore) {
         EXPECT_EQ(row["TopScore"], 100) << "stage " << n;
         EXPECT_EQ(row["TopUser_inDate"], hi.userInDate()) << "stage " << n;
     }
-    s1.reset();
-    s2.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

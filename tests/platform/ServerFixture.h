@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/server/Client.h"
 #include "platform/signin/LocalDeviceSignIn.h"
@@ -38,6 +40,31 @@ struct ServerFixture : ::testing::Test {
 
     signin::LocalProviderSettings providerSettings() {
         return {key, "castle-defence", clock.clock(), 3'600'000};
+    }
+};
+
+// A database file shared by several connections, as two devices, or the game and the admin tool,
+// share it.
+struct SharedFileServer : ::testing::Test {
+    std::filesystem::path dir;
+    std::string db;
+    void SetUp() override {
+        const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+        dir = std::filesystem::temp_directory_path() /
+              ("server_file_" + std::to_string(unit.random_seed()) + "_" + unit.current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        db = (dir / "game-server.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // nullptr when the file stayed locked past the wait.
+    std::shared_ptr<Service> connect(PasswordCost cost = PasswordCost::Minimum, std::vector<SeedRow> seeds = {}) {
+        ServiceConfig config;
+        config.databasePath = db;
+        config.passwordCost = cost;
+        config.seedRows = std::move(seeds);
+        return Service::open(config);
     }
 };
 

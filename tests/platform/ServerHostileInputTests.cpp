@@ -2,7 +2,6 @@
 // values stored before their checks existed, and several connections on one database file.
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -14,7 +13,6 @@ namespace platform_test {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 json nested(size_t depth) {
     json v = 1;
@@ -111,28 +109,6 @@ TEST_F(ServerHostileInputTest, TokenTimesNearTheEndOfTheRangeDoNotWrap) {
                                              "castle-defence", clock.now(), why));
     EXPECT_NE(why.find("expired"), std::string::npos) << why;
 }
-
-// A database file shared by several connections, as the game and the admin tool share it.
-struct SharedFileServer : ::testing::Test {
-    fs::path dir;
-    std::string db;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("server_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        db = (dir / "game-server.db").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::shared_ptr<Service> connect(PasswordCost cost = PasswordCost::Minimum) {
-        ServiceConfig config;
-        config.databasePath = db;
-        config.passwordCost = cost;
-        return Service::open(config);  // nullptr when the file stayed locked past the wait
-    }
-};
 
 TEST_F(SharedFileServer, ADeepValueStoredEarlierIsAnsweredWithAnErrorNotACrash) {
     auto service = connect();

@@ -1,6 +1,5 @@
 // One fight's damage on a shared world boss: hit points, the fighter's record and the participant
 // count move together, and no plain write can touch them.
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -10,7 +9,6 @@ namespace platform_test {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 json bossColumns(int64_t hp) {
     return {{"BossNumber", 1}, {"BossLv", 3},      {"MaxHP", hp},          {"HP", hp},
@@ -102,18 +100,10 @@ TEST_F(ServerWorldBossDamageTest, RefusedFightsAndPlainWritesChangeNothing) {
 
 // Two devices whose first fights on one boss end together: each fight reads and writes under the
 // file's write lock, so they take numbers 1 and 2 and both hits count.
-TEST(ServerWorldBossDamageFile, TwoFirstFightsAtOnceTakeDifferentNumbers) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("boss_race_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto open = [&] {
-        ServiceConfig config;
-        config.databasePath = (dir / "game-server.db").string();
-        config.passwordCost = PasswordCost::Minimum;
-        return Service::open(config);
-    };
-    auto s1 = open(), s2 = open();
+using ServerWorldBossDamageFile = SharedFileServer;
+
+TEST_F(ServerWorldBossDamageFile, TwoFirstFightsAtOnceTakeDifferentNumbers) {
+    auto s1 = connect(), s2 = connect();
     ASSERT_TRUE(s1 && s2);
     Client one(s1), two(s2);
     ASSERT_TRUE(one.initialize().success && two.initialize().success);
@@ -133,9 +123,6 @@ TEST(ServerWorldBossDamageFile, TwoFirstFightsAtOnceTakeDifferentNumbers) {
         EXPECT_EQ(row["UDam" + r1.json["number"].dump()]["0"]["OwnerIndate"], one.userInDate());
         EXPECT_EQ(row["UDam" + r2.json["number"].dump()]["0"]["OwnerIndate"], two.userInDate());
     }
-    s1.reset();
-    s2.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

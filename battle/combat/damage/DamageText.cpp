@@ -43,6 +43,9 @@ std::string GameScene::DamageSimbolChange(float num) {
     // Compared and divided in single precision, like the float it shows: 2.5e12 as a float lies
     // just below 2.5e12 and still reads 2.5T.
     if (num >= 1000000.0f) engine::logDebug("battle", "큰 데미지: ", num);
+    // A whole number below a million (every hit's rounded damage) reads as its digits, which the
+    // general form would give too, at a fraction of the cost.
+    if (num < 1000000.0f && num > -1000000.0f && num == std::floor(num)) return std::to_string(static_cast<long>(num));
     if (num < 1000000.0f) return formatGeneral(num);
     if (num < 10000000.0f) return formatGeneral(std::floor(num / 100000.0f) * 0.1f) + "M";
     if (num < 1000000000000.0f) return formatGeneral(std::floor(num / 1000000.0f)) + "M";
@@ -127,14 +130,16 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
 
     auto& tweens = w.service<engine::TweenRunner>();
     tweens.killTarget(number);
+    // One sequence for the pop (up and back, a pause, squashed flat) and, beside it, the rise
+    // (out and up, then half way back down): a busy battle shows hundreds of numbers at once.
     const Vector3 now = number->localScale();
-    auto pop = tweens.sequence();
-    pop->append(tweens.scale(number, now * 1.8f, 0.1f))
+    const Vector3 at = number->localPosition();
+    auto life = tweens.sequence();
+    life->append(tweens.scale(number, now * 1.8f, 0.1f))
         .append(tweens.scale(number, now, 0.1f))
         .appendInterval(0.5f)
-        .append(tweens.scaleY(number, 0, 0.2f));
-    const Vector3 at = number->localPosition();
-    auto rise = tweens.sequence();
-    rise->append(tweens.localMove(number, {at.x + static_cast<float>(h), at.y + static_cast<float>(l), 0}, 0.2f))
-        .append(tweens.localMove(number, {at.x + static_cast<float>(h), at.y + 0.5f * static_cast<float>(l), 0}, 0.2f));
+        .append(tweens.scaleY(number, 0, 0.2f))
+        .insert(0, tweens.localMove(number, {at.x + static_cast<float>(h), at.y + static_cast<float>(l), 0}, 0.2f))
+        .insert(0.2f,
+                tweens.localMove(number, {at.x + static_cast<float>(h), at.y + 0.5f * static_cast<float>(l), 0}, 0.2f));
 }

@@ -19,13 +19,6 @@ namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
 
-GameObject* TermButton(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
-                       const char* term, int fontSize = 24) {
-    engine::Button* b = ui::MakeButton(parent, name, pos, size, color, " ", fontSize);
-    Term(b->gameObject()->findChild("Text"), term);
-    return b->gameObject();
-}
-
 std::unique_ptr<GameObject> BuildMailCell(engine::World& w) {
     auto cell = GameObject::createDetached(w, "MailCell");
     cell->addComponent<engine::RectTransform>()->sizeDelta = {600, 120};
@@ -36,7 +29,7 @@ std::unique_ptr<GameObject> BuildMailCell(engine::World& w) {
     ui::MakeText(cell.get(), "TitleText", {-20, 22}, {300, 44}, "", 24, engine::TextAnchor::MiddleLeft);
     ui::MakeText(cell.get(), "TimeText", {-20, -26}, {300, 36}, "", 20, engine::TextAnchor::MiddleLeft,
                  Color::bytes(200, 200, 160));
-    TermButton(cell.get(), "GetButton", {220, 0}, {130, 70}, Color::bytes(70, 140, 90), "Mail_Get");
+    TermButton(cell.get(), "GetButton", {220, 0}, {130, 70}, Color::bytes(70, 140, 90), "Mail_Get", 24);
     return cell;
 }
 

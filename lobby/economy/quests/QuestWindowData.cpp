@@ -1,9 +1,8 @@
 // The quest window as data ("QuestRoot"), the home page's row of small feature buttons
 // ("ETCButtonRoot": quests, mail, attendance) and the quest cell template "4UI/QuestCell".
 
-#include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
-#include "engine/localization/LocalizedText.h"
+#include "core/ui/Widgets.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,8 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
@@ -22,20 +23,6 @@ const Color kPanel = Color::bytes(32, 40, 52, 245);
 const Color kCell = Color::bytes(48, 58, 74);
 const Color kDot = Color::bytes(230, 50, 50);
 constexpr float kCellWidth = 600, kCellHeight = 120, kCellGap = 8;
-
-const char* const kItemCodes[eItem_Count] = {
-    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 GameObject* Dot(GameObject* parent, engine::Vector2 pos) {
     engine::Image* dot = ui::MakeImage(parent, "NoticeDot", pos, {22, 22}, kDot);
@@ -103,15 +90,7 @@ std::unique_ptr<GameObject> BuildQuestCell(engine::World& w) {
         ->getComponent<engine::Image>()
         ->raycastTarget = false;
     GameObject* claim = ui::MakeButton(c, "ItemBack", {215, 0}, {150, 100}, Color::bytes(200, 140, 40))->gameObject();
-    GameObject* icons = ui::MakeRect(claim, "ItemIcon", {-38, 8}, {56, 56});
-    static const Color kColors[5] = {Color::bytes(230, 190, 60), Color::bytes(90, 200, 230), Color::bytes(200, 90, 200),
-                                     Color::bytes(120, 220, 120), Color::bytes(230, 120, 80)};
-    for (int k = 0; k < eItem_Count; ++k) {
-        engine::Image* icon = ui::MakeImage(icons, kItemCodes[k], {0, 0}, {56, 56}, kColors[k % 5],
-                                            std::string("5UI/Item/") + kItemCodes[k]);
-        icon->raycastTarget = false;
-        Hidden(icon->gameObject());
-    }
+    ui::ItemIcons(claim, {-38, 8}, 56);
     ui::MakeText(claim, "GetNumberText", {30, 0}, {84, 50}, "0", 24);
     GameObject* clear = Hidden(ui::MakeImage(c, "Clear", {0, 0}, {kCellWidth, kCellHeight}, Color(0, 0, 0, 0.55f))->gameObject());
     Term(ui::MakeText(clear, "Text", {215, 0}, {150, 60}, "", 30, engine::TextAnchor::MiddleCenter, Color::bytes(120, 230, 120))

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -19,6 +20,8 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
@@ -41,19 +44,10 @@ const Icon kLegendArtifactStone{"LegendArtifactStone", Color::bytes(220, 90, 200
 const Icon kHonor{"Honor", Color::bytes(230, 200, 90)};
 const Icon kBossTicket{"BossTicket", Color::bytes(200, 80, 80)};
 
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
 GameObject* Label(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const char* term,
                   int fontSize) {
     GameObject* o = ui::MakeText(parent, name, pos, size, "", fontSize)->gameObject();
     Term(o, term);
-    return o;
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
     return o;
 }
 

@@ -20,13 +20,6 @@ namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
 
-GameObject* TermButton(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
-                       const char* term, int fontSize = 26) {
-    engine::Button* b = ui::MakeButton(parent, name, pos, size, color, " ", fontSize);
-    Term(b->gameObject()->findChild("Text"), term);
-    return b->gameObject();
-}
-
 // A count option: a button with its label and the "select" shade drawn over it when not chosen.
 GameObject* CountOption(GameObject* grid, const char* name, float x, const char* labelName, const char* term,
                         bool button) {
@@ -81,7 +74,7 @@ void TokenWindow(engine::World& w) {
     }
 
     TermButton(window, "Close_Button", {270, 490}, {70, 70}, Color::bytes(120, 60, 60), "TokenBox_Close", 22);
-    Hidden(TermButton(window, "ResetButton", {0, -310}, {300, 80}, Color::bytes(70, 140, 90), "TokenBox_Again"));
+    Hidden(TermButton(window, "ResetButton", {0, -310}, {300, 80}, Color::bytes(70, 140, 90), "TokenBox_Again", 26));
 
     // The odds: one line per prize.
     GameObject* odds = ui::MakeRect(window, "BoxRewardView", {0, -400}, {600, 120});

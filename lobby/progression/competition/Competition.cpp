@@ -9,6 +9,7 @@
 #include "core/notices/NoticeSimple_Script.h"
 #include "core/rewards/TimeRewards.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
@@ -16,6 +17,11 @@
 #include "engine/ui/Graphic.h"
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
+
+using ui::FirstChild;
+using ui::OnClick;
+using ui::SetText;
+using ui::Show;
 
 namespace {
 
@@ -25,20 +31,6 @@ using platform::server::Client;
 using platform::server::Reply;
 
 constexpr int kCompetitionTitles = 5;
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
-}
 
 // "<color=#82EAF8>" -> that colour; white for anything else.
 engine::Color TagColour(const std::string& tag) {

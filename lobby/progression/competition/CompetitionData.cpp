@@ -1,12 +1,14 @@
 #include "lobby/progression/competition/CompetitionData.h"
 
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 
 using engine::Color;
 using engine::GameObject;
+using ui::FirstChild;
 
 namespace {
 
@@ -17,8 +19,6 @@ engine::LocalizedText& Term(GameObject* o, const char* term) {
     t.setTerm(term);
     return t;
 }
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 
 void Cell(GameObject* slot) {
     engine::Button* b = ui::MakeButton(slot, "Button", {0, 0}, {120, 120}, Color::bytes(120, 60, 150));

@@ -3,6 +3,7 @@
 // eight heroes and four artifacts), and the list cell template "4UI/RankingCell".
 
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -14,21 +15,14 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
 const Color kCell = Color::bytes(48, 58, 74);
 constexpr float kCellWidth = 620, kCellHeight = 110;
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 GameObject* Picture(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size, Color c) {
     engine::Image* image = ui::MakeImage(parent, name, pos, size, c);

@@ -15,27 +15,19 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Slider.h"
 #include "lobby/progression/search/SearchRules.h"
+#include "lobby/progression/worldboss/BossTable.h"
 #include "lobby/progression/worldboss/BossWidgets.h"
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
 
 using namespace boss_widgets;
+using world_boss::BossTable;
 using engine::GameObject;
 using nlohmann::json;
 using platform::server::Client;
 using platform::server::Reply;
 
 namespace {
-
-const std::string& Table() {
-    static const std::string kFallback = "WorldBoss_World";
-    Singleton* s = Singleton::instance;
-    return s && !s->WorldBossTableName.empty() ? s->WorldBossTableName : kFallback;
-}
-
-void DestroyChildren(engine::World& w, GameObject* o) {
-    for (size_t i = o ? o->childCount() : 0; i > 0; --i) w.destroy(o->child(i - 1));
-}
 
 void ShowIcon(GameObject* cell, const std::string& code) {
     if (GameObject* icons = cell ? cell->findChild("ItemIcon") : nullptr)
@@ -84,7 +76,7 @@ void MainScene::SearchResult(int searchCheck) {
     const engine::Weak<GameObject> overlay(LoadingOverlay());
     Show(overlay.get(), true);
     Client& client = w.service<GameServer>().client();
-    const std::string table = Table(), account = client.userInDate();
+    const std::string table = BossTable(), account = client.userInDate();
     const engine::Weak<MainScene> self(this);
     // The newest boss this player found.
     client.async(

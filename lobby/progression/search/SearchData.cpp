@@ -4,6 +4,7 @@
 
 #include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -17,34 +18,19 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using ui::Hidden;
+using ui::TermButton;
 
 namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
-
-const char* const kItemCodes[eItem_Count] = {
-    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
-
-GameObject* TermButton(GameObject* parent, const char* name, Vector2 pos, Vector2 size, Color color, const char* term,
-                       int fontSize = 26) {
-    GameObject* b = ui::MakeButton(parent, name, pos, size, color, " ", fontSize)->gameObject();
-    engine::LocalizedText::ensure(*b->findChild("Text")).setTerm(term);
-    return b;
-}
 
 std::unique_ptr<GameObject> BuildSearchItemListCell(engine::World& w) {
     auto cell = GameObject::createDetached(w, "SearchItemListCell");
     cell->addComponent<engine::RectTransform>()->sizeDelta = {520, 70};
     cell->addComponent<engine::Image>()->setColor(Color::bytes(46, 54, 70));
     GameObject* icons = ui::MakeRect(cell.get(), "ItemIcon", {-200, 0}, {56, 56});
-    for (const char* code : kItemCodes) {
+    for (const char* code : kItemCodeNames) {
         GameObject* icon =
             Hidden(ui::MakeImage(icons, code, {0, 0}, {56, 56}, Color::bytes(200, 180, 90), std::string("5UI/Item/") + code)
                        ->gameObject());

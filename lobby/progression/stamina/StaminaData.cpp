@@ -2,34 +2,21 @@
 
 #include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 
 using engine::Color;
 using engine::GameObject;
+using ui::FirstChild;
+using ui::Hidden;
+using ui::Term;
+using ui::TermButton;
 
 namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-GameObject* TermButton(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
-                       const char* term, int fontSize = 26) {
-    engine::Button* b = ui::MakeButton(parent, name, pos, size, color, " ", fontSize);
-    Term(b->gameObject()->findChild("Text"), term);
-    return b->gameObject();
-}
 
 void RefillPanel(engine::World& w) {
     GameObject* root = ui::MakeCanvas(w, "StamiaPlusRoot", 250);

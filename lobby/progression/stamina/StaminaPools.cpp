@@ -8,6 +8,7 @@
 #include "core/notices/NoticeSimple_Script.h"
 #include "core/rewards/StaminaPools.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
@@ -17,6 +18,9 @@
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
 #include "platform/server/Rendering.h"
+
+using ui::FirstChild;
+using ui::Show;
 
 namespace {
 
@@ -28,12 +32,6 @@ using nlohmann::json;
 // A re-sync whose write keeps meeting a change it did not see gives up after this many tries
 // (the pool then waits, disabled, for the next opening).
 constexpr int kResyncAttempts = 5;
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void SetText(engine::Text* t, const std::string& text) {
     if (t) t->setText(text);

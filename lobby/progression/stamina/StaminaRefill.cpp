@@ -6,6 +6,7 @@
 #include "core/notices/NoticeSimple_Script.h"
 #include "core/rewards/StaminaPools.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -14,22 +15,16 @@
 #include "platform/server/Client.h"
 #include "platform/server/Rendering.h"
 
+using ui::FirstChild;
+using ui::OnClick;
+using ui::Show;
+
 namespace {
 
 using engine::GameObject;
 using nlohmann::json;
 using platform::server::Client;
 using platform::server::Reply;
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
 
 engine::Text* TextOf(GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
 

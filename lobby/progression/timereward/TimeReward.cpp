@@ -6,6 +6,7 @@
 #include "core/notices/NoticePopup_Script.h"
 #include "core/rewards/TimeRewards.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
@@ -13,6 +14,11 @@
 #include "engine/ui/Graphic.h"
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
+
+using ui::FirstChild;
+using ui::OnClick;
+using ui::SetText;
+using ui::Show;
 
 namespace {
 
@@ -23,20 +29,6 @@ using platform::server::Reply;
 
 // A settlement whose new row is met by another device's insert reads again this many times.
 constexpr int kSettleAttempts = 3;
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
-}
 
 int Grid(const Singleton::IntGrid3& g, int item, int t, int s) {
     if (item < 0 || size_t(item) >= g.size() || t < 0 || size_t(t) >= g[size_t(item)].size() || s < 0 ||

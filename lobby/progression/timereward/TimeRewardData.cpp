@@ -1,20 +1,17 @@
 #include "lobby/progression/timereward/TimeRewardData.h"
 
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 
 using engine::Color;
 using engine::GameObject;
+using ui::FirstChild;
+using ui::Term;
 
 namespace {
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 
 }  // namespace
 

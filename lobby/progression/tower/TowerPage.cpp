@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Singleton.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -15,20 +16,15 @@
 #include "lobby/shell/MainScene.h"
 
 using engine::GameObject;
+using ui::FirstChild;
+using ui::OnClick;
+using ui::SetText;
+using ui::Show;
 
 namespace {
 
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 GameObject* Child(GameObject* o, size_t i) { return o && i < o->childCount() ? o->child(i) : nullptr; }
 GameObject* Find(GameObject* o, const char* path) { return o ? o->find(path) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
-}
 
 void SetTerm(GameObject* o, const std::string& term) {
     if (o) engine::LocalizedText::ensure(*o).setTerm(term);
@@ -38,10 +34,6 @@ void SetColor(GameObject* o, engine::Color c) {
     if (!o) return;
     if (auto* t = o->getComponent<engine::Text>()) t->setColor(c);
     else if (auto* i = o->getComponent<engine::Image>()) i->setColor(c);
-}
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
 }
 
 template <class T>

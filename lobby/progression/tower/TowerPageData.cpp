@@ -3,8 +3,8 @@
 // info view, the play button), "TowerRewardRoot" (the reward preview), and the templates of the
 // artifact cell and the preview's rows and item cells.
 
-#include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -18,23 +18,13 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using ui::Hidden;
+using ui::ItemIcons;
+using ui::Term;
 
 namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52, 245);
-const char* const kItemCodes[eItem_Count] = {
-    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 GameObject* Picture(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color c) {
     engine::Image* image = ui::MakeImage(parent, name, pos, size, c);
@@ -47,18 +37,6 @@ GameObject* Label(GameObject* parent, const std::string& name, Vector2 pos, Vect
     engine::Text* t = ui::MakeText(parent, name, pos, size, text, fontSize);
     t->raycastTarget = false;
     return t->gameObject();
-}
-
-void ItemIcons(GameObject* parent, Vector2 pos, float size) {
-    GameObject* icons = ui::MakeRect(parent, "ItemIcon", pos, {size, size});
-    static const Color kColors[5] = {Color::bytes(230, 190, 60), Color::bytes(90, 200, 230), Color::bytes(200, 90, 200),
-                                     Color::bytes(120, 220, 120), Color::bytes(230, 120, 80)};
-    for (int k = 0; k < eItem_Count; ++k) {
-        engine::Image* icon = ui::MakeImage(icons, kItemCodes[k], {0, 0}, {size, size}, kColors[k % 5],
-                                            std::string("5UI/Item/") + kItemCodes[k]);
-        icon->raycastTarget = false;
-        Hidden(icon->gameObject());
-    }
 }
 
 // The artifact card (the same as the collection's) on `root`, sized 130 x 170.

@@ -6,6 +6,7 @@
 #include "core/notices/NoticePopup_Script.h"
 #include "core/notices/NoticeSimple_Script.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
@@ -21,19 +22,13 @@
 using engine::GameObject;
 using platform::server::Client;
 using platform::server::Reply;
+using ui::FirstChild;
+using ui::SetText;
+using ui::Show;
 
 namespace {
 
-GameObject* FirstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 GameObject* Find(GameObject* o, const char* path) { return o ? o->find(path) : nullptr; }
-
-void Show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
-}
 
 void SetInteractable(GameObject* o, bool on) {
     if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->setInteractable(on);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,24 +13,16 @@
 
 namespace boss_widgets {
 
-inline engine::GameObject* FirstChild(engine::GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
+using ui::DestroyChildren;
+using ui::FirstChild;
+using ui::OnClick;
+using ui::SetText;
+using ui::Show;
 
 inline engine::GameObject* Child(engine::GameObject* o, const char* path) { return o ? o->find(path) : nullptr; }
 
-inline void Show(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-inline void OnClick(engine::GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
-
 inline void SetInteractable(engine::GameObject* o, bool on) {
     if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->setInteractable(on);
-}
-
-inline void SetText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
 }
 
 inline void SetColor(engine::GameObject* o, engine::Color c) {

@@ -4,6 +4,7 @@
 
 #include "core/GameEnums.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -18,21 +19,13 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using ui::Hidden;
+using ui::TermButton;
 
 namespace {
 
 const Color kPanel = Color::bytes(32, 40, 52);
 const Color kCell = Color::bytes(46, 54, 70);
-
-const char* const kItemCodes[eItem_Count] = {
-    "Gold", "Gem", "WordBoss", "OptionScroll", "Token", "HonorCoin", "NormalArtifactStone",
-    "LegendArtifactStone", "NormalHeroTicket", "LegendHeroTicket", "FightStamina", "SearchStamina",
-    "WordBossStamina", "GoldTime", "GemTime", "HonorCoinTime", "TokenTime", "WorldBossTicket", "TowerStamina"};
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 GameObject* Termed(GameObject* o, const char* term) {
     engine::LocalizedText::ensure(*o).setTerm(term);
@@ -43,13 +36,6 @@ GameObject* Label(GameObject* parent, const char* name, Vector2 pos, Vector2 siz
                   engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
     GameObject* o = ui::MakeText(parent, name, pos, size, "", fontSize, align)->gameObject();
     return term ? Termed(o, term) : o;
-}
-
-GameObject* TermButton(GameObject* parent, const char* name, Vector2 pos, Vector2 size, Color color, const char* term,
-                       int fontSize = 26) {
-    GameObject* b = ui::MakeButton(parent, name, pos, size, color, " ", fontSize)->gameObject();
-    Termed(b->findChild("Text"), term);
-    return b;
 }
 
 // A bar whose fill follows its value.
@@ -84,7 +70,7 @@ GameObject* List(GameObject* parent, const std::string& name, const std::string&
 
 void ItemIcons(GameObject* parent, Vector2 pos, float size) {
     GameObject* icons = ui::MakeRect(parent, "ItemIcon", pos, {size, size});
-    for (const char* code : kItemCodes)
+    for (const char* code : kItemCodeNames)
         Hidden(ui::MakeImage(icons, code, {0, 0}, {size, size}, Color::bytes(200, 180, 90), std::string("5UI/Item/") + code)
                    ->gameObject());
 }
@@ -204,7 +190,7 @@ void WorldBossObjectsMake(engine::World& w) {
     }
     Hidden(ui::MakeImage(page, "LoadingCircle", {0, 0}, {120, 120}, Color::bytes(230, 230, 230, 200), "5UI/Icon/Loading")
                ->gameObject());
-    TermButton(page, "BackButton", {-280, -560}, {130, 90}, Color::bytes(90, 70, 70), "MainScene_Back");
+    TermButton(page, "BackButton", {-280, -560}, {130, 90}, Color::bytes(90, 70, 70), "MainScene_Back", 26);
     GameObject* reset = ui::MakeRect(page, "ResetButton", {280, 580}, {100, 90});
     ui::MakeButton(reset, "ResetImageButton", {0, 0}, {90, 80}, Color::bytes(70, 110, 90), "R", 32);
     GameObject* timer = Hidden(ui::MakeImage(reset, "ResetTimer", {0, 0}, {90, 80}, Color(0, 0, 0, 0.6f))->gameObject());

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "lobby/progression/worldboss/BossTable.h"
 #include "lobby/progression/worldboss/BossWidgets.h"
 #include "lobby/progression/worldboss/WorldBossCellScript.h"
 #include "lobby/shell/MainScene.h"
@@ -18,6 +19,7 @@
 #include "platform/server/Clock.h"
 
 using namespace boss_widgets;
+using world_boss::BossTable;
 using engine::GameObject;
 using nlohmann::json;
 using platform::server::Client;
@@ -26,12 +28,6 @@ using platform::server::Reply;
 namespace {
 
 constexpr float kCellHeight = 200, kCellSpacing = 12;
-
-const std::string& Table() {
-    static const std::string kFallback = "WorldBoss_World";
-    Singleton* s = Singleton::instance;
-    return s && !s->WorldBossTableName.empty() ? s->WorldBossTableName : kFallback;
-}
 
 // The list's content grows with its cells so the scroll view can reach the last one.
 void FitContent(GameObject* content) {
@@ -98,7 +94,7 @@ void MainScene::WordBossStageButtonTouch(int soundCheck) {
     Show(Child(page, "LoadingCircle"), true);
 
     const engine::Weak<MainScene> self(this);
-    const std::string table = Table();
+    const std::string table = BossTable();
     const int pageSize = BossCellFullNum;
     w.service<GameServer>().client().async(
         [table, pageSize](Client& c) { return c.getRows(table, {}, pageSize); },
@@ -161,7 +157,7 @@ engine::Routine MainScene::WorldBossCellLoad_Delay(float time, std::string first
     // The marker stays while the page is on its way and is gone with its listing.
     if (listing != WorldBossListingNumber || RepeatCodeStopCheck || !marker.get()) co_return;
     const engine::Weak<MainScene> self(this);
-    const std::string table = Table();
+    const std::string table = BossTable();
     const int pageSize = BossCellFullNum;
     world().service<GameServer>().client().async(
         [table, pageSize, firstKey](Client& c) { return c.getRows(table, {}, pageSize, firstKey); },
@@ -250,7 +246,7 @@ void MainScene::WorldBossCellMakeCode_CellEnd(const world_boss::BossRow& row, in
         // The first pass that sees the end stamps it; a failed stamp is tried by the next pass.
         const std::string now = ServerTimeGet();
         if (now != "0") {
-            const std::string table = Table(), key = row.inDate;
+            const std::string table = BossTable(), key = row.inDate;
             world().service<GameServer>().client().async(
                 [table, key, now](Client& c) { return c.update(table, key, {{"EndTime", now}, {"EndTimeCheck", true}}); },
                 [](const Reply& r) { engine::logInfo("lobby", "월드보스 종료시간 저장: ", r.statusCode); });
@@ -359,7 +355,7 @@ bool MainScene::WorldBossSearchMakeCode(int bossRand) {
                           {"EndTime", "0"},          {"EndTimeCheck", false},
                           {"ConnectUser", 0},        {"AllUser", 0},
                           {"FindUserRewardCheck", false}};
-    const Reply reply = world().service<GameServer>().client().insert(Table(), columns);
+    const Reply reply = world().service<GameServer>().client().insert(BossTable(), columns);
     if (!reply.success) {
         engine::logWarning("lobby", "월드보스 생성 실패: ", reply.statusCode, " ", reply.message);
         return false;
@@ -391,7 +387,7 @@ void MainScene::WorldBossPlayButtonTouch_code() {
     // The fight is on: the row shows it to the others.
     const std::string now = ServerTimeGet();
     if (now != "0") {
-        const std::string table = Table(), key = s->BossTableKeyIndate;
+        const std::string table = BossTable(), key = s->BossTableKeyIndate;
         world().service<GameServer>().client().async(
             [table, key, now](Client& c) { return c.update(table, key, {{"LimitTime", now}}); },
             [](const Reply& r) { engine::logInfo("lobby", "월드보스 LimitTime 저장: ", r.statusCode); });

@@ -10,28 +10,20 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "lobby/progression/worldboss/BossTable.h"
 #include "lobby/progression/worldboss/BossWidgets.h"
 #include "lobby/progression/worldboss/WorldBossCellScript.h"
 #include "lobby/shell/MainScene.h"
 #include "platform/server/Client.h"
 
 using namespace boss_widgets;
+using world_boss::BossTable;
 using engine::GameObject;
 using nlohmann::json;
 using platform::server::Client;
 using platform::server::Reply;
 
 namespace {
-
-const std::string& Table() {
-    static const std::string kFallback = "WorldBoss_World";
-    Singleton* s = Singleton::instance;
-    return s && !s->WorldBossTableName.empty() ? s->WorldBossTableName : kFallback;
-}
-
-void DestroyChildren(engine::World& w, GameObject* o) {
-    for (size_t i = o ? o->childCount() : 0; i > 0; --i) w.destroy(o->child(i - 1));
-}
 
 void FitContent(GameObject* content, float rowHeight) {
     if (!content) return;
@@ -77,7 +69,7 @@ void MainScene::WorldBossRecordButtonTouch(int num) {
 
     const int opening = ++WorldBossRecordOpeningNumber;
     const engine::Weak<MainScene> self(this);
-    const std::string table = Table(), key = BossTableKeyIndate;
+    const std::string table = BossTable(), key = BossTableKeyIndate;
     w.service<GameServer>().client().async(
         [table, key](Client& c) { return c.getRow(table, key); },
         [self, overlay, opening](const Reply& reply) {
@@ -145,7 +137,7 @@ void MainScene::WorldBossResult_Reward(const world_boss::BossRow& row) {
     if (!claim) return;
     WorldBossClaimsInFlight.insert(row.inDate);
     const engine::Weak<MainScene> self(this);
-    const std::string table = Table(), key = row.inDate;
+    const std::string table = BossTable(), key = row.inDate;
     const json columns = claim->columns;
     const WorldBossRewardSave reward = claim->reward;
     w.service<GameServer>().client().async(

@@ -80,15 +80,7 @@ void MainScene::ChangeAccountConnect() {
     });
 }
 
-std::string MainScene::GetTokens() {
-    platform::signin::LocalGoogleSignIn& google = world().service<DeviceSignIn>().google();
-    if (google.isAuthenticated()) {
-        std::string token = google.idToken();
-        if (!token.empty()) return token;
-    }
-    login_ui::NoticeWithDetail(world(), 로그인실패, "\n(GetToken: fail)");
-    return {};
-}
+std::string MainScene::GetTokens() { return login_ui::GoogleIdTokenOrNotice(world()); }
 
 void MainScene::AccountConnectResult(bool authenticated) {
     engine::World& w = world();

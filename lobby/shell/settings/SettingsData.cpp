@@ -3,6 +3,7 @@
 // nickname panel "IDBackRoot".
 
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -12,6 +13,8 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
 
@@ -20,15 +23,6 @@ const Color kPanel = Color::bytes(32, 40, 52, 245);
 const Color kLine = Color::bytes(48, 58, 74);
 const Color kBlue = Color::bytes(70, 120, 200);
 const Color kRed = Color::bytes(140, 70, 80);
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 // A button with a localised "Text" label.
 GameObject* Button(GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size, Color color,

@@ -7,6 +7,7 @@
 #include "battle/combat/damage/DamageTextMove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/field/BattleFixture.h"
+#include "engine/text/Format.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Graphic.h"
 
@@ -108,5 +109,17 @@ TEST(DamageNumberLife, PopsRisesAndGoesBackOnItsFrames) {
                 EXPECT_FLOAT_EQ(got.scale.x, n->getComponent<DamageTextMove>()->TemplateScale.x);
             }
         }
+    }
+}
+
+// Whole numbers take a shorter way to their text; every value below a million must read as the
+// general form reads it, whole or not, negative (a heal shown as damage) or zero.
+TEST(DamageNumberText, WholeNumbersReadAsTheGeneralForm) {
+    for (float v = -1000; v <= 1000; v += 1) ASSERT_EQ(GameScene::DamageSimbolChange(v), engine::text::formatGeneral(v)) << v;
+    const float cases[] = {-0.0f, 0.5f, 12.25f, 999999, 999998.5f, 123456, 65536, 100000, -999999, 1e-3f};
+    for (float v : cases) EXPECT_EQ(GameScene::DamageSimbolChange(v), engine::text::formatGeneral(v)) << v;
+    for (float v = 1; v < 1000000; v = v * 1.37f + 1) {
+        const float whole = std::floor(v);
+        ASSERT_EQ(GameScene::DamageSimbolChange(whole), engine::text::formatGeneral(whole)) << whole;
     }
 }

@@ -14,24 +14,15 @@
 #include "platform/server/Client.h"
 #include "platform/server/Service.h"
 #include "support/RunGame.h"
+#include "support/TimeRewardsRow.h"
 
 using nlohmann::json;
 using platform::server::Client;
 using platform::server::CompareOp;
 using platform::server::Service;
+using testing_support::FreshTimeRewardsRow;
 
 namespace {
-
-json FreshTimeRewards() {
-    json row{{"RwdGetTime_Gold", ""}, {"RwdGetTime_Gem", ""}, {"RwdGetTime_Token", ""}};
-    for (int k = 1; k <= 15; ++k) {
-        row["WinTime" + std::to_string(k)] = "";
-        row["LoseTime" + std::to_string(k)] = "";
-        row["Score" + std::to_string(k)] = 0;
-    }
-    for (const char* c : {"Gold", "Gem", "Token", "HCoin"}) row[c] = 0;
-    return row;
-}
 
 // The player "a" signed in on the world's server, and "b" on a second connection to its file.
 struct RecordsFixture : BattleFixture {
@@ -87,8 +78,8 @@ bool IsServerTime(const json& v) {
 
 TEST(StageEndCompetition, TakeoverCasesOnTwoClients) {
     RecordsFixture f;
-    ASSERT_TRUE(f.a().insert("TimeRewards", FreshTimeRewards()).success);
-    ASSERT_TRUE(f.b->insert("TimeRewards", FreshTimeRewards()).success);
+    ASSERT_TRUE(f.a().insert("TimeRewards", FreshTimeRewardsRow()).success);
+    ASSERT_TRUE(f.b->insert("TimeRewards", FreshTimeRewardsRow()).success);
     const std::string bKey = f.Idle(*f.b)["inDate"];
 
     // Never taken (stage 1-2, n = 2): the stage and the own row only.

@@ -385,3 +385,41 @@ TEST_F(TweenFixture, ObjectTweensMatchTheSameTweenMadeOfAGetterAndASetter) {
         }
     }
 }
+
+// A sequence that pauses between its steps: x moves, a pause, a callback, y moves after a delay
+// of its own, a callback inserted later, then an inner sequence that waits and scales. Played
+// twice, restarting or going back and forth; every step must start on its frame after each pause.
+TEST_F(TweenFixture, StepsAfterPausesStartOnTheirFrames) {
+    auto ramp = [](double u, double from, double span) { return std::clamp((u - from) / span, 0.0, 1.0); };
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        obj->setLocalPosition({});
+        obj->setLocalScale(Vector3::one());
+        std::vector<std::pair<char, int>> fired;
+        int frame = 0;
+        auto inner = tweens.sequence();
+        inner->appendInterval(0.2f).append(tweens.scaleX(obj, 3, 0.2f)->setEase(Ease::Linear));
+        auto seq = tweens.sequence();
+        seq->append(tweens.localMoveX(obj, 1, 0.2f)->setEase(Ease::Linear))
+            .appendInterval(0.3f)
+            .appendCallback([&] { fired.push_back({'a', frame}); })
+            .append(tweens.localMoveY(obj, 2, 0.2f)->setEase(Ease::Linear).setDelay(0.1f))
+            .insertCallback(0.9f, [&] { fired.push_back({'b', frame}); })
+            .append(inner)
+            .setLoops(2, type);
+        for (frame = 1; frame <= 160; ++frame) {
+            world.frames(1);
+            const double t = std::min(frame / 60.0, 2.6);
+            const int loop = std::min(static_cast<int>(t / 1.3), 1);
+            double u = t - loop * 1.3;
+            if (type == LoopType::Yoyo && loop == 1) u = 1.3 - u;
+            ASSERT_NEAR(obj->localPosition().x, ramp(u, 0, 0.2), 2e-3) << "frame " << frame;
+            ASSERT_NEAR(obj->localPosition().y, 2 * ramp(u, 0.6, 0.2), 4e-3) << "frame " << frame;
+            ASSERT_NEAR(obj->localScale().x, 1 + 2 * ramp(u, 1.1, 0.2), 4e-3) << "frame " << frame;
+        }
+        const std::vector<std::pair<char, int>> restart = {{'a', 30}, {'b', 54}, {'a', 108}, {'b', 132}};
+        const std::vector<std::pair<char, int>> yoyo = {{'a', 30}, {'b', 54}};
+        EXPECT_EQ(fired, type == LoopType::Yoyo ? yoyo : restart);
+        EXPECT_TRUE(seq->isComplete());
+    }
+}

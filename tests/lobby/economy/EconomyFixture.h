@@ -2,33 +2,18 @@
 // The lobby with a signed-in player and a row, for the economy screens: token boxes, mail and
 // attendance. Helpers read what the player sees.
 
-#include "core/login/LoginFixture.h"
 #include "core/notices/NoticeSimple_Script.h"
 #include "engine/ui/Button.h"
+#include "lobby/LobbyFixture.h"
 #include "lobby/shell/MainScene.h"
-#include "platform/server/Sqlite.h"
 
 namespace economy_test {
 
 using json = nlohmann::json;
 
-struct EconomyFixture : login_test::LoginFixture {
-    void SetUp() override {
-        LoginFixture::SetUp();
-        RegisterLobbyScenes(*w);
-    }
+struct EconomyFixture : lobby_test::LobbyBase {
     // A signed-in player with a row, in the lobby; `beforeStart` runs before the lobby is built.
-    MainScene& lobby(const std::function<void()>& beforeStart = {}) {
-        open(true);
-        signUp("economy-player");
-        insertRow({});
-        S().TutorialCount = 3;
-        if (beforeStart) beforeStart();
-        w->loadScene("MainScene");
-        w.frames(2);
-        return *w->findObjectOfType<MainScene>();
-    }
-    void frames(int n) { w.frames(n); }
+    MainScene& lobby(const std::function<void()>& beforeStart = {}) { return enterLobby("economy-player", beforeStart); }
     void seconds(double s) { w.frames(int(s * 60 + 0.5)); }
     void tap(const std::string& path) {
         engine::GameObject* o = w->findPath(path);
@@ -66,12 +51,6 @@ struct EconomyFixture : login_test::LoginFixture {
             out.push_back(icon(grid->child(i)->findChild("ItemIcon")) + " " +
                           grid->child(i)->findChild("RewardNumberText")->getComponent<engine::Text>()->text());
         return out;
-    }
-    int logs(const std::string& type) {
-        platform::server::Sqlite db(GameServer::DatabasePathFor(w.dir).string());
-        auto s = db.prepare("SELECT COUNT(*) FROM logs WHERE type = ?1");
-        s.bind(1, type).step();
-        return int(s.integer(0));
     }
     // A post to everyone of `kind` (0 admin, 2 ranking) carrying `items` ({code, count} pairs).
     std::string post(int kind, const std::string& title, const std::vector<std::pair<std::string, long long>>& items,

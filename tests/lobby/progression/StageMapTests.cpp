@@ -1,28 +1,15 @@
 // The stage map as the player sees it: the scene's objects, the look of cleared and reachable
 // stages, a stage's info and rewards, title paging and the start of a normal stage.
 
-#include "core/login/LoginFixture.h"
 #include "engine/ui/Slider.h"
+#include "lobby/LobbyFixture.h"
 #include "lobby/progression/StageLines.h"
 #include "lobby/shell/MainScene.h"
 
 namespace {
 
-struct StageMapTest : login_test::LoginFixture {
-    void SetUp() override {
-        LoginFixture::SetUp();
-        RegisterLobbyScenes(*w);
-    }
-    MainScene& lobby(const std::function<void()>& beforeStart = {}) {
-        open(true);
-        signUp("map-player");
-        insertRow({});
-        S().TutorialCount = 3;
-        if (beforeStart) beforeStart();
-        w->loadScene("MainScene");
-        w.frames(2);
-        return *w->findObjectOfType<MainScene>();
-    }
+struct StageMapTest : lobby_test::LobbyBase {
+    MainScene& lobby(const std::function<void()>& beforeStart = {}) { return enterLobby("map-player", beforeStart); }
     engine::GameObject* button(int t, int n) {
         return w->findPath("StageScrollView/#0/#" + std::to_string(t - 1) + "/StageCell/Stage_" + std::to_string(n) + "/#1");
     }

@@ -5,32 +5,24 @@
 #include <functional>
 #include <string>
 
-#include "core/login/LoginFixture.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "lobby/LobbyFixture.h"
 #include "lobby/shell/MainScene.h"
 
 namespace collection_test {
 
-struct CollectionFixture : login_test::LoginFixture {
+struct CollectionFixture : lobby_test::LobbyBase {
     void SetUp() override {
-        LoginFixture::SetUp();
+        LobbyBase::SetUp();
         engine::registerLocalizationComponents();
-        RegisterLobbyScenes(*w);
     }
     // `beforeStart` changes the player's state after the sign-in, before the lobby builds its pages.
     MainScene& lobby(const std::function<void()>& beforeStart = {}) {
-        open(true);
-        signUp("collection-player");
-        insertRow({});
-        S().TutorialCount = 3;
-        if (beforeStart) beforeStart();
-        w->loadScene("MainScene");
-        w.frames(2);
-        return *w->findObjectOfType<MainScene>();
+        return enterLobby("collection-player", beforeStart);
     }
     static std::string text(engine::GameObject* o) {
         auto* t = o ? o->getComponent<engine::Text>() : nullptr;

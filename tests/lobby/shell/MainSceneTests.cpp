@@ -1,19 +1,14 @@
-#include "core/login/LoginFixture.h"
 #include "core/scenes/LoadingScene.h"
 #include "engine/ui/Button.h"
+#include "lobby/LobbyFixture.h"
 #include "lobby/shell/MainScene.h"
-#include "platform/server/Sqlite.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-struct MainSceneTest : login_test::LoginFixture {
-    void SetUp() override {
-        LoginFixture::SetUp();
-        RegisterLobbyScenes(*w);
-    }
-    // A signed-in player with a row, in the lobby.
+struct MainSceneTest : lobby_test::LobbyBase {
+    // A signed-in player with a row, in the lobby, its tutorial counter as it starts.
     MainScene& lobby() {
         open(true);
         signUp("lobby-player");
@@ -21,13 +16,6 @@ struct MainSceneTest : login_test::LoginFixture {
         w->loadScene("MainScene");
         w.frames(2);
         return *w->findObjectOfType<MainScene>();
-    }
-    void frames(int n) { w.frames(n); }
-    int logs(const std::string& type) {
-        platform::server::Sqlite db(GameServer::DatabasePathFor(w.dir).string());
-        auto s = db.prepare("SELECT COUNT(*) FROM logs WHERE type = ?1");
-        s.bind(1, type).step();
-        return int(s.integer(0));
     }
 };
 
