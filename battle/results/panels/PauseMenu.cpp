@@ -4,17 +4,15 @@
 
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 
 using engine::GameObject;
+using ui::OnClick;
 
 namespace {
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
 
 void SetTimeScale(engine::World& w, float scale) {
     w.time().timeScale = scale;

@@ -4,6 +4,7 @@
 
 #include "battle/results/records/ServerRecordSteps.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/localization/LocalizedText.h"
@@ -13,6 +14,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::SetText;
 
 namespace {
 
@@ -23,10 +25,6 @@ std::string Tenths(long long t) {
     std::string s = std::to_string(t / 10);
     if (t % 10 != 0) s += "." + std::to_string(t % 10);
     return s;
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
 }
 
 // A bar as a slider over a background with a "Fill" image that follows its value.

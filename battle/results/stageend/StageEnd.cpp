@@ -11,6 +11,7 @@
 #include "core/Singleton.h"
 #include "core/notices/ReviewRequestPopupScript.h"
 #include "core/server/GameServer.h"
+#include "core/ui/Widgets.h"
 #include "platform/server/Client.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -23,16 +24,13 @@
 #include "engine/ui/Graphic.h"
 
 using engine::GameObject;
+using ui::SetText;
 
 namespace {
 
 engine::Button* ButtonIn(GameObject* root, const char* path) {
     GameObject* o = root ? root->find(path) : nullptr;
     return o ? o->getComponent<engine::Button>() : nullptr;
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
 }
 
 void Show(GameObject* root, const char* path, bool on) {

@@ -7,6 +7,7 @@
 #include "core/GameEnums.h"
 #include "core/notices/NoticeTemplates.h"
 #include "core/ui/UiBuild.h"
+#include "core/ui/Widgets.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -18,29 +19,16 @@
 
 using engine::Color;
 using engine::GameObject;
+using ui::Hidden;
+using ui::Term;
 
 namespace {
-
-constexpr const char* kItemCodes[eItem_Count] = {
-    "Gold",         "Gem",          "WordBoss",      "OptionScroll",        "Token",
-    "HonorCoin",    "NormalArtifactStone", "LegendArtifactStone", "NormalHeroTicket",
-    "LegendHeroTicket", "FightStamina", "SearchStamina", "WordBossStamina", "GoldTime",
-    "GemTime",      "HonorCoinTime", "TokenTime",    "WorldBossTicket",     "TowerStamina"};
 
 const Color kWindow = Color::bytes(32, 36, 52, 245);
 const Color kCellBack = Color::bytes(58, 64, 88, 255);
 const Color kBlue = Color::bytes(70, 120, 200);
 const Color kGrey = Color::bytes(90, 96, 116);
 const Color kGold = Color::bytes(230, 180, 60);
-
-void Term(GameObject* o, const char* term) {
-    if (o) engine::LocalizedText::ensure(*o).setTerm(term);
-}
-
-GameObject* Hidden(GameObject* o) {
-    o->setActive(false);
-    return o;
-}
 
 engine::Button* LabelledButton(GameObject* parent, const char* name, engine::Vector2 pos, engine::Vector2 size,
                                Color color, const char* term) {
@@ -51,7 +39,7 @@ engine::Button* LabelledButton(GameObject* parent, const char* name, engine::Vec
 
 void ItemIcons(GameObject* cell, engine::Vector2 pos, float size) {
     GameObject* icons = ui::MakeRect(cell, "ItemIcon", pos, {size, size});
-    for (const char* code : kItemCodes)
+    for (const char* code : kItemCodeNames)
         Hidden(ui::MakeImage(icons, code, {0, 0}, {size, size}, Color::white(), std::string("5UI/Icon/") + code)
                    ->gameObject());
 }

@@ -6,6 +6,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "core/ui/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/render/Camera.h"
@@ -17,12 +18,9 @@
 
 using engine::GameObject;
 using engine::Vector3;
+using ui::OnClick;
 
 namespace {
-
-void OnClick(GameObject* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) b->onClick.add(std::move(fn));
-}
 
 // The full-screen button of a page's "TouchBlock".
 GameObject* TouchButton(GameObject* page) {
