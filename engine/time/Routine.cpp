@@ -67,7 +67,20 @@ namespace {
 constexpr double kSlack = 1e-6;
 
 // Min-heap order: the soonest wait on top, ties by start order.
-bool laterWait(const auto& a, const auto& b) { return a.until != b.until ? a.until > b.until : a.id > b.id; }
+// A function object, so the heap operations inline the comparison.
+struct LaterWait {
+    bool operator()(const auto& a, const auto& b) const { return a.until != b.until ? a.until > b.until : a.id > b.id; }
+};
+constexpr LaterWait laterWait;
+
+// Freed entries with their map nodes, kept for the next routines: a battle starts and ends
+// dozens of routines a frame. Shared by the runners of a thread; the map type is the same.
+using EntryMap = std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineEntry>>;
+constexpr size_t kSpareEntries = 512;
+std::vector<EntryMap::node_type>& spareEntries() {
+    thread_local std::vector<EntryMap::node_type> spare;
+    return spare;
+}
 
 bool byId(const detail::RoutineEntry* a, const detail::RoutineEntry* b) { return a->id < b->id; }
 
@@ -85,14 +98,23 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto entry = std::make_unique<detail::RoutineEntry>();
-    entry->id = nextId_++;
+    const uint64_t id = nextId_++;
+    detail::RoutineEntry* entry;
+    if (auto& spare = spareEntries(); !spare.empty()) {
+        EntryMap::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = id;
+        entry = node.mapped().get();
+        entries_.insert(std::move(node));
+    } else {
+        entry = entries_.emplace(id, std::make_unique<detail::RoutineEntry>()).first->second.get();
+    }
+    entry->id = id;
     entry->owner = const_cast<Object*>(owner);
     entry->ownerRaw = owner;
     entry->root = routine.release();
     entry->leaf = entry->root;
     detail::RoutineEntry& e = *entry;
-    entries_.emplace(e.id, std::move(entry));
     byOwner_[owner].push_back(&e);
     resume(e);
     RoutineHandle handle{e.id};
@@ -135,7 +157,7 @@ void RoutineRunner::enqueue(detail::RoutineEntry& e) {
     if (!timed) return;
     auto& heap = e.wait == detail::WaitKind::GameSeconds ? gameWaits_ : realWaits_;
     heap.push_back({e.until, e.id});
-    std::push_heap(heap.begin(), heap.end(), laterWait<TimedWait, TimedWait>);
+    std::push_heap(heap.begin(), heap.end(), laterWait);
     // Stopped routines leave their items behind; past a bound they are swept out at once.
     if (heap.size() > 2 * entries_.size() + 64) dropStaleTimed();
 }
@@ -159,7 +181,7 @@ void RoutineRunner::dropStaleTimed() {
             const detail::RoutineEntry& e = *it->second;
             return e.done || e.stopped || e.wait != kind || e.until != w.until;
         });
-        std::make_heap(heap->begin(), heap->end(), laterWait<TimedWait, TimedWait>);
+        std::make_heap(heap->begin(), heap->end(), laterWait);
     }
 }
 
@@ -218,7 +240,7 @@ void RoutineRunner::step() {
     auto takeDue = [&](std::vector<TimedWait>& heap, double now, detail::WaitKind kind) {
         while (!heap.empty() && now + kSlack >= heap.front().until) {
             const TimedWait w = heap.front();
-            std::pop_heap(heap.begin(), heap.end(), laterWait<TimedWait, TimedWait>);
+            std::pop_heap(heap.begin(), heap.end(), laterWait);
             heap.pop_back();
             auto it = entries_.find(w.id);
             if (it == entries_.end()) continue;
@@ -264,10 +286,20 @@ void RoutineRunner::step() {
 void RoutineRunner::compact() {
     if (depth_ != 0 || stepping_) return;
     // Freeing may not start or stop routines (the frames are already gone), so the list holds.
+    // Each owner's list is swept once for all of its freed entries: an owner with many routines
+    // would otherwise be searched once per entry.
+    std::sort(dead_.begin(), dead_.end(), [](const detail::RoutineEntry* a, const detail::RoutineEntry* b) {
+        return std::less<const Object*>()(a->ownerRaw, b->ownerRaw);
+    });
+    for (size_t i = 0; i < dead_.size(); ++i)
+        if (i == 0 || dead_[i]->ownerRaw != dead_[i - 1]->ownerRaw) unlist(*dead_[i]);
     for (detail::RoutineEntry* e : dead_) {
-        unlist(*e);
         setPolled(*e, false);
-        entries_.erase(e->id);
+        EntryMap::node_type node = entries_.extract(e->id);
+        if (node && spareEntries().size() < kSpareEntries) {
+            *node.mapped() = detail::RoutineEntry{};
+            spareEntries().push_back(std::move(node));
+        }
     }
     dead_.clear();
 }
@@ -275,11 +307,9 @@ void RoutineRunner::compact() {
 void RoutineRunner::unlist(const detail::RoutineEntry& e) {
     auto it = byOwner_.find(e.ownerRaw);
     if (it == byOwner_.end()) return;
-    auto& list = it->second;
-    auto at = std::find(list.begin(), list.end(), &e);
-    if (at == list.end()) return;
-    list.erase(at);
-    if (list.empty()) byOwner_.erase(it);
+    // Every freed entry of this owner goes; they are all being freed now.
+    std::erase_if(it->second, [](const detail::RoutineEntry* x) { return x->dead; });
+    if (it->second.empty()) byOwner_.erase(it);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "battle/combat/monsters/MonsterInfo.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/artifacts/ArtifactWeapon.h"
@@ -218,13 +219,16 @@ void MonsterInfo::WeaponHit(GameObject* weaponObj) {
 }
 
 void MonsterInfo::TriggerCode(engine::Collider& other, TriggerPhase phase) {
-    if (!gameObject()->compareTag("Monster")) return;
+    // Monsters piled up touch each other every step, so the tags are told apart by length
+    // first (a view's comparison) instead of by a full compare against each name.
+    using namespace std::string_view_literals;
+    if (gameObject()->tag() != "Monster"sv) return;
     GameObject* obj = other.gameObject();
     if (!obj) return;
-    const std::string& tag = obj->tag();
-    if (tag == "MoveStopSkill") {
+    const std::string_view tag = obj->tag();
+    if (tag == "MoveStopSkill"sv) {
         MoveStopSkill_GethitCheck = phase != TriggerPhase::Exit;
-    } else if (tag == "Hero16DotSkill") {
+    } else if (tag == "Hero16DotSkill"sv) {
         if (phase == TriggerPhase::Enter) {
             Hero16DotSkill_Timer = 0;
             WeaponHit(obj);
@@ -237,9 +241,9 @@ void MonsterInfo::TriggerCode(engine::Collider& other, TriggerPhase phase) {
         } else {
             Hero16DotSkill_Timer = 0;
         }
-    } else if (tag == "CharacterWeapon") {
+    } else if (tag == "CharacterWeapon"sv) {
         if (phase == TriggerPhase::Enter) WeaponHit(obj);
-    } else if (tag == "Hero18Skill") {
+    } else if (tag == "Hero18Skill"sv) {
         if (phase == TriggerPhase::Enter) {
             Hero18SkillObjList.emplace_back(obj);
         } else if (phase == TriggerPhase::Stay) {
@@ -255,7 +259,7 @@ void MonsterInfo::TriggerCode(engine::Collider& other, TriggerPhase phase) {
             std::erase_if(Hero18SkillObjList, [&](const engine::Weak<GameObject>& z) { return z.get() == obj || !z.get(); });
             if (Hero18SkillObjList.empty()) Hero18Skill_CollCheck = false;
         }
-    } else if (tag == "ArtifactWeapon") {
+    } else if (tag == "ArtifactWeapon"sv) {
         // The weapon's values sit on the ball's parent, the weapon itself.
         GameObject* weapon = phase == TriggerPhase::Enter ? obj->parent() : nullptr;
         auto* script = weapon ? weapon->getComponent<ArtifactEffect17_Script>() : nullptr;
