@@ -96,7 +96,8 @@ private:
         ObjectId id;
         uint64_t sequence;
         uint32_t epoch;
-        WorldShape shape;
+        // The collider's kept shape: nothing moves between the gathering and the pair tests.
+        const WorldShape* shape;
     };
     // What the broad phase reads, packed together.
     struct SweepItem {
@@ -178,6 +179,7 @@ private:
         int x0, z0, x1, z1;  // x0 < 0: wide
     };
     QueryGrid* gridFor(uint32_t mask) const;
+    static size_t looseLimit(const QueryGrid& grid);
     void buildGrid(QueryGrid& grid) const;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);

@@ -231,6 +231,7 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::markPoseStale() {
     poseStale_ = true;
+    ++poseVersion_;
     if (moveWatched_) world_->objectMoved(*this, false);
     for (auto& ch : children_)
         if (!ch->poseStale_) ch->markPoseStale();
@@ -268,6 +269,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->world_ = world_;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (auto* b = asBehaviour(raw)) world_->registerBehaviour(b);
     if (activeInHierarchy_) raw->onObjectActivated();
     return raw;
