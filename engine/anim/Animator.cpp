@@ -182,11 +182,11 @@ float Animator::normalizedTime() const {
 
 float Animator::currentSpeed() const {
     if (state_ < 0) return 0;
-    const auto& s = controller_->states[state_];
+    const AnimatorPlan::State& s = plan_->states[static_cast<size_t>(state_)];
     float v = speed_ * s.speed;
-    if (!s.speedParameter.empty()) {
-        const int index = plan_->states[static_cast<size_t>(state_)].speedParameter;
-        const Value* p = index >= 0 ? &values_[static_cast<size_t>(index)] : find(s.speedParameter);
+    if (s.hasSpeedParameter) {
+        const Value* p = s.speedParameter >= 0 ? &values_[static_cast<size_t>(s.speedParameter)]
+                                               : find(controller_->states[static_cast<size_t>(state_)].speedParameter);
         v *= p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
     }
     return v;
@@ -271,6 +271,7 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
     GameObject* o = gameObject();
     if (!o || !o->activeInHierarchy()) return;
     applyTransitions();
+    if (finished_) return;  // a one-shot clip at its end waits for a transition or a play()
     double delta = 0;
     if (!(beganThisFrameValid_ && beganFrame_ == frame))
         delta = std::max(0.0, static_cast<double>(gameSeconds) * currentSpeed());

@@ -106,26 +106,27 @@ private:
     void applyTransitions();
     void step(double delta);
 
+    // What every frame reads comes first.
     std::shared_ptr<const AnimatorController> controller_;
     std::shared_ptr<const AnimatorPlan> plan_;
     std::vector<Value> values_;
-    std::vector<std::string> extraNames_;  // names of values_ past the controller's parameters
-    size_t declared_ = 0;                  // the controller's parameter count
     int state_ = -1;
-    double time_ = 0;           // seconds into the current state (loops included)
+    float speed_ = 1;
+    double time_ = 0;          // seconds into the current state (loops included)
+    uint64_t beganFrame_ = 0;  // frame in which the current state began
+    uint64_t generation_ = 0;  // changes whenever a state begins
     bool includeStart_ = true;  // the next step also fires events at exactly time_
     bool finished_ = false;
     // The transitions without an exit time were all found not to apply, and neither the state nor
     // a parameter changed since: their answer is the same, so only those with an exit time (whose
     // answer moves with the clip) are tested again.
     bool settled_ = false;
-    uint64_t beganFrame_ = 0;   // frame in which the current state began
     bool beganThisFrameValid_ = false;
-    uint64_t generation_ = 0;   // changes whenever a state begins
-    float speed_ = 1;
     bool enabled_ = true;
     AnimatorSystem* system_ = nullptr;  // set once the animator joined its world's system
     uint32_t systemSlot_ = 0;
+    size_t declared_ = 0;                  // the controller's parameter count
+    std::vector<std::string> extraNames_;  // names of values_ past the controller's parameters
 };
 
 // Makes "Animator" usable in templates: { "type": "Animator", "controller": "<path>" or {...},

@@ -316,7 +316,9 @@ std::shared_ptr<const AnimatorPlan> AnimatorPlan::build(const AnimatorController
         }
         ps.transitionCount = static_cast<uint32_t>(plan->transitions.size()) - ps.firstTransition;
         const auto& speed = c.states[s].speedParameter;
+        ps.hasSpeedParameter = !speed.empty();
         ps.speedParameter = speed.empty() ? -1 : c.parameterIndex(speed);
+        ps.speed = c.states[s].speed;
         plan->states.push_back(ps);
     }
     return plan;

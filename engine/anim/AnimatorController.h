@@ -106,7 +106,9 @@ struct AnimatorPlan {
         uint32_t firstTransition = 0;
         uint32_t transitionCount = 0;
         bool anyExitTime = false;  // one of its transitions waits for an exit time
-        int speedParameter = -1;   // index of its speed parameter; -1 none or undeclared
+        bool hasSpeedParameter = false;
+        int speedParameter = -1;  // index of its speed parameter; -1 none or undeclared
+        float speed = 1;
     };
     std::vector<State> states;
     std::vector<Transition> transitions;  // grouped by state, in the order of `states`
