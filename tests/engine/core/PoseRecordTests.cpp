@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "support/TestWorld.h"
@@ -88,19 +89,32 @@ TEST(PoseRecord, HomingFlightUnderMovingParentsGivesTheRecordedPoses) {
     moving->setLocalPosition({-1, 0, 1});
     moving->setLocalScale({1, 1, -1});
 
-    for (GameObject* parent : {still, turned, moving}) {
+    struct Run {
+        GameObject* parent;
+        Vector3 from, aim, walk;
+    } runs[] = {
+        {still, {-2, 0.3f, -3}, {4, 0.1f, 5}, {-0.013f, 0, 0.007f}},
+        {turned, {-2, 0.3f, -3}, {4, 0.1f, 5}, {-0.013f, 0, 0.007f}},
+        {moving, {-2, 0.3f, -3}, {4, 0.1f, 5}, {-0.013f, 0, 0.007f}},
+        // Along an axis, on zeros of both signs, and on level ground: no pitch, no roll.
+        {still, {-0.0f, 0, -3}, {0, 0, 5}, {0, 0, 0}},
+        {still, {0, 0.3f, -3}, {-0.0f, 0.3f, 5}, {0.004f, 0, 0}},
+        {turned, {0, 0, 0}, {0, -0.0f, 2}, {0, 0, 0}},
+    };
+    for (const Run& run : runs) {
+        GameObject* parent = run.parent;
         GameObject* shot = w->createObject("Shot", parent);
         GameObject* look = w->createObject("Look", shot);
         look->setLocalEulerAngles({90, 0, 0});
         look->setLocalScale({0.12f, 0.12f, 0.12f});
-        shot->setPosition({-2, 0.3f, -3});
-        Vector3 aim{4, 0.1f, 5};
+        shot->setPosition(run.from);
+        Vector3 aim = run.aim;
         for (int frame = 0; frame < 150; ++frame) {
             if (parent == moving) {
                 outer->setPosition({0.01f * frame, 0, -0.02f * frame});
                 outer->setRotation(Quaternion::euler(0, 2.0f * frame, 0));
             }
-            aim = aim + Vector3{-0.013f, 0, 0.007f};  // the target walks
+            aim = aim + run.walk;  // the target walks
             shot->setPosition(Vector3::moveTowards(shot->position(), aim, 0.05f));
             if (Vector3::distance(shot->position(), aim) > 0) shot->lookAt(aim);
             d.add(shot->position());
@@ -121,6 +135,45 @@ TEST(PoseRecord, HomingFlightUnderMovingParentsGivesTheRecordedPoses) {
             d.add(shot->localPosition());
         }
     }
-    EXPECT_EQ(d.count, 4794);
-    EXPECT_EQ(d.h, 16038807280813825127u) << "digest " << d.h;
+    EXPECT_EQ(d.count, 9588);
+    EXPECT_EQ(d.h, 8234971869163292231u) << "digest " << d.h;
+}
+
+// Positions and turns set straight under a parent that sits still and under a turned one,
+// including zeros of both signs, an infinite position and turns with zero parts, and what a
+// child reads back afterwards.
+TEST(PoseRecord, SetPosesWithZerosOfBothSignsGiveTheRecordedPoses) {
+    Digest d;
+    TestWorld w;
+    GameObject* still = w->createObject("Still");
+    GameObject* turned = w->createObject("Turned");
+    turned->setRotation(Quaternion::euler(0, 90, 0));
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 points[] = {{-0.0f, 0, -3}, {0, -0.0f, 0}, {-0.0f, -0.0f, -0.0f}, {1, -0.0f, 2},
+                              {-1.5f, 0.25f, 0}, {2, 3, 4}, {inf, 1, 1}, {1e-30f, -1e30f, 7}};
+    const Quaternion turns[] = {{0, -0.70710677f, -0.0f, 0.70710677f}, {-0.0f, 0, 0, 1}, {0, 0, 0, -1},
+                                {0.5f, -0.5f, 0.5f, -0.5f}, {0.1f, 0.2f, -0.3f, 0.9f}, {-0.0f, 1, 0, -0.0f}};
+    for (GameObject* parent : {still, turned}) {
+        GameObject* obj = w->createObject("Obj", parent);
+        GameObject* child = w->createObject("Child", obj);
+        child->setLocalPosition({0, 0.5f, -0.0f});
+        for (const Vector3& p : points) {
+            obj->setPosition(p);
+            d.add(obj->position());
+            d.add(obj->localPosition());
+            for (const Quaternion& q : turns) {
+                obj->setRotation(q);
+                d.add(obj->rotation());
+                d.add(obj->localRotation());
+                d.add(child->position());
+            }
+            obj->lookAt(p + Vector3{0, 0, 1});
+            d.add(obj->rotation());
+            obj->lookAt(Vector3{-0.0f, 0, -0.0f});
+            d.add(obj->localRotation());
+            d.add(child->rotation());
+        }
+    }
+    EXPECT_EQ(d.count, 1344);
+    EXPECT_EQ(d.h, 15130217821014212792u) << "digest " << d.h;
 }
