@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -42,9 +43,11 @@ public:
         while (free_) {
             Node* n = free_;
             free_ = n->next;
-            ::operator delete(n);
+            ::operator delete(n, kAlign);
         }
     }
+    // Blocks start on a cache line, so a tween's first members (what a step reads) share as few
+    // lines as they can.
     void* take(size_t bytes) {
         if (bytes == size_ && free_) {
             Node* n = free_;
@@ -53,11 +56,11 @@ public:
             return n;
         }
         if (size_ == 0 && bytes >= sizeof(Node)) size_ = bytes;
-        return ::operator new(bytes);
+        return ::operator new(bytes, kAlign);
     }
     void give(void* p, size_t bytes) {
         if (bytes != size_ || count_ >= kKeep) {
-            ::operator delete(p);
+            ::operator delete(p, kAlign);
             return;
         }
         Node* n = static_cast<Node*>(p);
@@ -72,6 +75,7 @@ private:
     };
     // Far more than a battle has alive at once.
     static constexpr size_t kKeep = 8192;
+    static constexpr std::align_val_t kAlign{64};
     size_t size_ = 0;
     size_t count_ = 0;
     Node* free_ = nullptr;

@@ -203,6 +203,58 @@ TEST_F(TweenFixture, DestroyedTargetEndsQuietly) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+// Code a sequence calls in the middle of a step (a callback, a tween's end, a custom setter) can
+// destroy one of the sequence's objects; the rest of that very step must then not happen. The
+// same code destroying an object the sequence does not name changes nothing.
+TEST_F(TweenFixture, ATargetDestroyedByCodeCalledMidStepStopsTheRestOfThatStep) {
+    enum class By { Callback, EndOfATween, CustomSetter };
+    for (By by : {By::Callback, By::EndOfATween, By::CustomSetter}) {
+        for (bool named : {true, false}) {
+            SCOPED_TRACE(static_cast<int>(by) * 2 + (named ? 0 : 1));
+            GameObject* named_ = world->createObject("Named");
+            GameObject* unrelated = world->createObject("Unrelated");
+            GameObject* mover = world->createObject("Mover");
+            GameObject* clock = world->createObject("Clock");
+            auto* thing = clock->addComponent<FadingThing>();
+            thing->alpha = 0;
+            GameObject* victim = named ? named_ : unrelated;
+            auto destroy = [this, victim] { world->destroy(victim); };
+            auto seq = tweens.sequence();
+            seq->insert(0, tweens.localMoveX(named_, 1, 2)->setEase(Ease::Linear));
+            switch (by) {
+                case By::Callback:
+                    seq->insertCallback(0.1f, destroy);
+                    break;
+                case By::EndOfATween:
+                    seq->insert(0, tweens.localMoveX(clock, 1, 0.1f)->onComplete(destroy));
+                    break;
+                case By::CustomSetter:
+                    seq->insert(0, tweens.tweenFloat(
+                                       thing, [thing] { return thing->alpha; },
+                                       [thing, destroy](float v) {
+                                           if (v > 0.5f && thing->alpha <= 0.5f) destroy();
+                                           thing->alpha = v;
+                                       },
+                                       1, 0.1f));
+                    break;
+            }
+            // Starts after the code above has run, in the same step.
+            seq->insert(0.1f, tweens.localMoveX(mover, 5, 1)->setEase(Ease::Linear));
+            world.frames(1);  // made between frames, so this already counts 1/60 s
+            world.frames(1, 0.25);
+            if (named) {
+                EXPECT_FALSE(seq->isActive());
+                EXPECT_FLOAT_EQ(mover->localPosition().x, 0);
+            } else {
+                EXPECT_TRUE(seq->isActive());
+                EXPECT_NEAR(mover->localPosition().x, 5 * (1 / 60.0 + 0.25 - 0.1), 1e-4);
+            }
+            tweens.killAll();
+            world.frames(1);
+        }
+    }
+}
+
 TEST_F(TweenFixture, CountersAndFadesGoThroughCallbacks) {
     std::vector<int> seen;
     tweens.tweenInt(nullptr, 0, 10, 1, [&](int v) { seen.push_back(v); })->setEase(Ease::Linear);
