@@ -223,8 +223,9 @@ void BM_BattlePeak600Monsters(benchmark::State& state) {
 }
 BENCHMARK(BM_BattlePeak600Monsters)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
-// A whole stage 1-1 with a hero on every hero tile of its map, from the first wave to the stage's
-// end (or an hour of game time), headless. Reported: seconds of play per wall-clock second.
+// A whole stage 1-1 with a hero on every hero tile of its map (14 on the field; the bench tiles
+// stay free), from the first wave to the stage's end (or an hour of game time), headless.
+// Reported: seconds of play per wall-clock second, and the waves, kills and castle left.
 void BM_Stage1_1Headless(benchmark::State& state) {
     double simulated = 0, wall = 0;
     bool ended = true;
@@ -249,7 +250,10 @@ void BM_Stage1_1Headless(benchmark::State& state) {
         simulated += frames * kFrame;
         ended = ended && (g->StageEndCheck || g->GameOverCheck);
         state.counters["heroes"] = static_cast<double>(g->HeroList.size());
-        state.counters["kills"] = g->MonsterDeathNum;
+        // The scene's own kill count starts again with every wave; the stage's total is this one.
+        state.counters["kills"] = g->MonsterDeathNumQuest;
+        state.counters["waves"] = g->WaveNumber;
+        state.counters["castle_hp"] = g->CastleHp;
     }
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
     state.counters["stage_ended"] = ended ? 1 : 0;

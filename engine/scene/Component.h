@@ -38,8 +38,8 @@ public:
     // True for behaviours (Behaviour.h), known without a cast.
     bool isBehaviour() const { return behaviour_; }
     // This component as a T, or nullptr. Components added through addComponent<T> know their
-    // kind, so the answer is a comparison, and for a base class a lookup of what was found for
-    // that kind before; others are cast.
+    // kind, so the answer is a comparison (all it takes for a final class), and for a base class
+    // a lookup of what was found for that kind before; others are cast.
     template <class T>
     T* as();
 
@@ -67,6 +67,11 @@ T* Component::as() {
         return this;
     } else if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(this);
+    } else if constexpr (std::is_final_v<T>) {
+        // Nothing derives from a final class, so only a component made as one is one: the
+        // canvas, scaler and rect lookups of every widget on every frame are one comparison.
+        if (kind_ == &kComponentKind<std::remove_cv_t<T>>) return static_cast<T*>(this);
+        return kind_ ? nullptr : dynamic_cast<T*>(this);
     } else {
         if (kind_ == &kComponentKind<T>) return static_cast<T*>(this);
         if (!kind_) return dynamic_cast<T*>(this);

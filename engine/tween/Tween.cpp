@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/EndedObjects.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -73,14 +74,28 @@ Tween& Tween::setTarget(Object* target) {
 bool Tween::Targets::contains(const Weak<Object>& ref) const {
     if (!first_.ref.id().valid()) return false;
     if (first_.ref == ref) return true;
-    for (const Target& t : more_)
-        if (t.ref == ref) return true;
+    if (more_)
+        for (const Target& t : *more_)
+            if (t.ref == ref) return true;
     return false;
 }
 
 void Tween::Targets::push_back(const Target& t) {
-    if (!first_.ref.id().valid()) first_ = t;
-    else more_.push_back(t);
+    if (!first_.ref.id().valid()) {
+        first_ = t;
+        return;
+    }
+    if (!more_) more_ = std::make_unique<std::vector<Target>>();
+    more_->push_back(t);
+}
+
+bool Tween::Targets::alive() const {
+    if (!first_.ref.id().valid()) return true;
+    if (!first_.ref) return false;
+    if (more_)
+        for (const Target& t : *more_)
+            if (!t.ref) return false;
+    return true;
 }
 
 void Tween::addTarget(const Target& target) {
@@ -88,7 +103,8 @@ void Tween::addTarget(const Target& target) {
         // A sequence of moves of one object names it once: it is checked once per step.
         if (t->targets_.contains(target.ref)) continue;
         t->targets_.push_back(target);
-        if (t->runner_) t->runner_->indexTarget(*t, target.ref.id(), target.owner);
+        t->aliveAt_ = ~uint64_t{0};
+        if (t->runner_ && t->indexed_) t->runner_->indexTarget(*t, target.ref.id(), target.owner);
     }
 }
 
@@ -140,12 +156,19 @@ void Tween::addItem(Item item) {
     items_.insert(at, std::move(item));
 }
 
+void Tween::addTween(double start, Tween& tween) {
+    Item item;
+    item.start = start;
+    item.tween = tween.shared_from_this();
+    addItem(std::move(item));
+}
+
 Tween& Tween::append(Tween& tween) {
     if (!adopt(tween, "append")) return *this;
     double start = sequenceLength_;
     lastAppendStart_ = start;
     sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
-    addItem({start, tween.shared_from_this(), nullptr, false});
+    addTween(start, tween);
     return *this;
 }
 
@@ -153,7 +176,7 @@ Tween& Tween::join(Tween& tween) {
     if (!adopt(tween, "join")) return *this;
     double start = lastAppendStart_;
     sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
-    addItem({start, tween.shared_from_this(), nullptr, false});
+    addTween(start, tween);
     return *this;
 }
 
@@ -161,7 +184,7 @@ Tween& Tween::insert(float atTime, Tween& tween) {
     if (!adopt(tween, "insert")) return *this;
     double start = std::max(0.0f, atTime);
     sequenceLength_ = std::max(sequenceLength_, start + tween.slotLength());
-    addItem({start, tween.shared_from_this(), nullptr, false});
+    addTween(start, tween);
     return *this;
 }
 
@@ -183,7 +206,11 @@ Tween& Tween::insertCallback(float atTime, std::function<void()> fn) {
     }
     double start = std::max(0.0f, atTime);
     sequenceLength_ = std::max(sequenceLength_, start);
-    addItem({start, nullptr, std::move(fn), false});
+    Item item;
+    item.start = start;
+    if (fn) item.callback = std::make_unique<std::function<void()>>(std::move(fn));
+    else item.callback = std::make_unique<std::function<void()>>([] {});
+    addItem(std::move(item));
     return *this;
 }
 
@@ -206,16 +233,17 @@ double Tween::totalDuration() const {
     return loopDuration() * loops_;
 }
 
-bool Tween::targetsAlive() const {
-    for (size_t k = 0; k < targets_.size(); ++k)
-        if (!targets_[k].ref) return false;
+bool Tween::targetsStillAlive() {
+    if (aliveAt_ == detail::endedObjects) return true;
+    if (!targets_.alive()) return false;
+    aliveAt_ = detail::endedObjects;
     return true;
 }
 
 // ---- playing ----------------------------------------------------------------------------------
 
 void Tween::advance(double seconds) {
-    if (!targetsAlive()) {
+    if (!targetsStillAlive()) {
         killed_ = true;
         return;
     }
@@ -234,7 +262,7 @@ void Tween::advance(double seconds) {
     renderTo(t);
     if (killed_ || !done) return;
     complete_ = true;
-    if (onComplete_ && targetsAlive()) onComplete_();
+    if (onComplete_ && targetsStillAlive()) onComplete_();
 }
 
 void Tween::renderTo(double t) {
@@ -244,6 +272,14 @@ void Tween::renderTo(double t) {
         if (kind_ == Kind::Value) captureStart();
     }
     const double d = loopDuration();
+    if (loops_ == 1) {
+        // One play (almost every tween): no loop ends to cross, and the time within the loop is
+        // the time itself.
+        t = std::clamp(t, 0.0, d);
+        applyAt(0, t);
+        lastT_ = t;
+        return;
+    }
     t = std::clamp(t, 0.0, totalDuration());
     long k = 0;
     double local = 0;
@@ -412,11 +448,11 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
         }
         if (item.fired || item.start > t + kTimeEpsilon) return true;
         item.fired = true;
-        if (!top->targetsAlive()) {
+        if (!top->targetsStillAlive()) {
             top->killed_ = true;
             return false;
         }
-        item.callback();
+        (*item.callback)();
         return !top->killed_;
     }
     // Not begun and not reached yet, or done and left at its end: nothing to show, and the tween
@@ -431,7 +467,7 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
     bool done = ct >= total - kTimeEpsilon;
     if (done) ct = total;
     if (c.begun_ && ct == c.lastT_) return true;
-    if (!top->targetsAlive()) {
+    if (!top->targetsStillAlive()) {
         top->killed_ = true;
         return false;
     }

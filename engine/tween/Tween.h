@@ -33,7 +33,7 @@
 
 namespace engine {
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
 class GameObject;
 class Tween;
@@ -42,7 +42,7 @@ using TweenPtr = std::shared_ptr<Tween>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
-    enum class Kind { Value, Sequence };
+    enum class Kind : uint8_t { Value, Sequence };
     explicit Tween(Kind kind) : kind_(kind) {}
     ~Tween();
     Tween(const Tween&) = delete;
@@ -92,7 +92,9 @@ private:
     struct Item {
         double start = 0;
         TweenPtr tween;
-        std::function<void()> callback;
+        // Callbacks are few, so an item keeps only a pointer to one: a smaller item is fewer
+        // cache lines per step.
+        std::unique_ptr<std::function<void()>> callback;
         bool fired = false;
         // What the sequence knows of its tween without reading it (only the sequence renders
         // it): whether it has begun, and whether it sits complete at its end since the sequence
@@ -112,14 +114,16 @@ private:
     // the first lives in the tween and only further ones cost an allocation.
     class Targets {
     public:
-        size_t size() const { return first_.ref.id().valid() ? 1 + more_.size() : 0; }
-        const Target& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        size_t size() const { return first_.ref.id().valid() ? 1 + (more_ ? more_->size() : 0) : 0; }
+        const Target& operator[](size_t i) const { return i == 0 ? first_ : (*more_)[i - 1]; }
         bool contains(const Weak<Object>& ref) const;
         void push_back(const Target& t);
+        // Every target's object still lives.
+        bool alive() const;
 
     private:
         Target first_;
-        std::vector<Target> more_;
+        std::unique_ptr<std::vector<Target>> more_;
     };
 
     // How a value tween reads and sets its value. Moves, scales and turns of objects are built in,
@@ -133,11 +137,14 @@ private:
     Tween* root();
     const Tween* root() const;
     bool rootKilled() { return root()->killed_; }
-    bool targetsAlive() const;
+    // Whether the targets still live, asked of the objects only when some object has ended since
+    // the last answer (EndedObjects.h): hundreds of tweens step every frame and objects seldom end.
+    bool targetsStillAlive();
     void addTarget(const Target& target);
     void addTargets(const Targets& targets);
     bool adopt(Tween& tween, const char* what);
     void addItem(Item item);
+    void addTween(double start, Tween& tween);
     // Value tweens: reads the start value (and works out the change), then sets the value for an
     // eased progress plus a number of whole loops already added (Incremental).
     void captureStart();
@@ -153,49 +160,57 @@ private:
     // `top` is the outermost tween, which a callback may kill.
     bool renderItem(Tween& top, Item& item, double t, bool forward);
 
+    // Members in the order a step reads them, so that stepping the hundreds of tweens alive in
+    // a busy battle touches few cache lines: the runner's checks, the clock, the timeline and the
+    // targets first, a built-in drive's values next, and what only building, a begin or an end
+    // reads (the callbacks) last. The runner keeps each tween at the start of a cache line.
     Kind kind_;
-    Drive drive_ = Drive::Custom;
-    // Built-in drives: the object, one axis (0-2) of the vector or all of it (-1), the goal, and
-    // the start and change read when the tween begins (an axis keeps its floats in x).
-    int8_t axis_ = -1;
-    bool fastRotate_ = true;
-    Weak<GameObject> object_;
-    Vector3 to_{}, start_{}, delta_{};
-    // Custom drive.
-    std::function<void(bool relative)> capture_;
-    std::function<void(float eased, int addedLoops)> apply_;
-    double duration_ = 0;
-
-    Ease ease_ = Ease::OutQuad;
-    double delay_ = 0;
-    int loops_ = 1;
-    LoopType loopType_ = LoopType::Restart;
-    bool realTime_ = false;
-    bool relative_ = false;
-    std::function<void()> onComplete_;
-    Targets targets_;
-
-    // The sequence that holds this tween; it tells its tweens when it goes.
-    Tween* parent_ = nullptr;
-    // The runner that made it, told of every target added so it can find tweens by target.
-    TweenRunner* runner_ = nullptr;
     bool nested_ = false;
+    bool killed_ = false;
+    bool complete_ = false;
+    bool begun_ = false;
+    bool realTime_ = false;
+    Drive drive_ = Drive::Custom;
+    // Built-in drives: one axis (0-2) of the vector or all of it (-1).
+    int8_t axis_ = -1;
+    LoopType loopType_ = LoopType::Restart;
+    bool relative_ = false;
+    bool fastRotate_ = true;
+    // Known to the runner's index by target (TweenRunner::killTarget).
+    bool indexed_ = false;
+    int loops_ = 1;
     uint64_t createdFrame_ = 0;
     double elapsed_ = 0;
-    bool begun_ = false;
-    long loop_ = 0;
-    double lastT_ = -1;
-    bool complete_ = false;
-    bool killed_ = false;
-
-    std::vector<Item> items_;
+    double delay_ = 0;
+    double duration_ = 0;
     double sequenceLength_ = 0;
-    double lastAppendStart_ = 0;
+    double lastT_ = -1;
+    long loop_ = 0;
+    // The sequence that holds this tween; it tells its tweens when it goes.
+    Tween* parent_ = nullptr;
+    Targets targets_;
+    // The count of ended objects when the targets were last found alive (none yet: never).
+    uint64_t aliveAt_ = ~uint64_t{0};
+    Ease ease_ = Ease::OutQuad;
+    // Built-in drives: the object, the goal, and the start and change read when the tween begins
+    // (an axis keeps its floats in x).
+    Weak<GameObject> object_;
+    Vector3 start_{}, delta_{};
     double sequenceTime_ = 0;
     // Sequences: no item needs a forward step to a time before this one (less the time epsilon).
     double quietBefore_ = -std::numeric_limits<double>::infinity();
     // Sequences: the first item that a forward step may still have to show.
     size_t firstOpen_ = 0;
+    std::vector<Item> items_;
+    Vector3 to_{};
+
+    // The runner that made it, told of every target added so it can find tweens by target.
+    TweenRunner* runner_ = nullptr;
+    double lastAppendStart_ = 0;
+    std::function<void()> onComplete_;
+    // Custom drive.
+    std::function<void(bool relative)> capture_;
+    std::function<void(float eased, int addedLoops)> apply_;
 };
 
 }  // namespace engine

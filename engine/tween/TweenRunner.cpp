@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -42,9 +43,11 @@ public:
         while (free_) {
             Node* n = free_;
             free_ = n->next;
-            ::operator delete(n);
+            ::operator delete(n, kAlign);
         }
     }
+    // Blocks start on a cache line, so a tween's first members (what a step reads) share as few
+    // lines as they can.
     void* take(size_t bytes) {
         if (bytes == size_ && free_) {
             Node* n = free_;
@@ -53,11 +56,11 @@ public:
             return n;
         }
         if (size_ == 0 && bytes >= sizeof(Node)) size_ = bytes;
-        return ::operator new(bytes);
+        return ::operator new(bytes, kAlign);
     }
     void give(void* p, size_t bytes) {
         if (bytes != size_ || count_ >= kKeep) {
-            ::operator delete(p);
+            ::operator delete(p, kAlign);
             return;
         }
         Node* n = static_cast<Node*>(p);
@@ -72,6 +75,7 @@ private:
     };
     // Far more than a battle has alive at once.
     static constexpr size_t kKeep = 8192;
+    static constexpr std::align_val_t kAlign{64};
     size_t size_ = 0;
     size_t count_ = 0;
     Node* free_ = nullptr;
@@ -241,6 +245,16 @@ void TweenRunner::indexTarget(Tween& tween, ObjectId target, ObjectId owner) {
     }
 }
 
+void TweenRunner::indexNewTweens() {
+    for (size_t i = unindexedFrom_; i < tweens_.size(); ++i) {
+        Tween& tw = *tweens_[i];
+        if (tw.indexed_ || tw.nested_) continue;
+        tw.indexed_ = true;
+        for (size_t k = 0; k < tw.targets_.size(); ++k) indexTarget(tw, tw.targets_[k].ref.id(), tw.targets_[k].owner);
+    }
+    unindexedFrom_ = tweens_.size();
+}
+
 void TweenRunner::rebuildIndex() {
     // The lists of objects that are tweened again and again (pooled damage numbers) keep their
     // room; only the entries go.
@@ -251,13 +265,16 @@ void TweenRunner::rebuildIndex() {
     indexEntries_ = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
+        tw->indexed_ = true;
         for (size_t k = 0; k < tw->targets_.size(); ++k)
             indexTarget(*tw, tw->targets_[k].ref.id(), tw->targets_[k].owner);
     }
+    unindexedFrom_ = tweens_.size();
 }
 
 int TweenRunner::killTarget(const Object* target) {
     if (!target) return 0;
+    indexNewTweens();
     auto it = byTarget_.find(IndexKey(target->id()));
     if (it == byTarget_.end()) return 0;
     int n = 0;
@@ -305,14 +322,17 @@ void TweenRunner::step() {
     for (size_t i = 0; i < n; ++i) {
         // Held by tweens_, which only grows during the pass, so the tween outlives its step.
         Tween* tw = tweens_[i].get();
-        if (tw->nested_ || !tw->isActive()) continue;
+        // An outermost tween is its own root, so this is isActive().
+        if (tw->nested_ || tw->killed_ || tw->complete_) continue;
         double dt = 0;
         if (tw->createdFrame_ != time.frameCount) dt = tw->realTime_ ? time.unscaledDeltaTime : time.deltaTime;
         tw->advance(dt);
     }
+    indexNewTweens();
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const TweenPtr& t) { return t->nested_ || !t->isActive(); }),
+                                 [](const TweenPtr& t) { return t->nested_ || t->killed_ || t->complete_; }),
                   tweens_.end());
+    unindexedFrom_ = tweens_.size();
     if (indexEntries_ > 4 * tweens_.size() + 256 || byTarget_.size() > 4 * tweens_.size() + 1024) rebuildIndex();
 }
 

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     bool overrideSorting = false;  // only for a canvas nested in another
@@ -38,7 +38,7 @@ public:
     void describe(nlohmann::json& out) const override;
 };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     Vector2 referenceResolution{720, 1280};
     float matchWidthOrHeight = 0;  // 0 width, 1 height
@@ -54,7 +54,7 @@ private:
 // Fades and locks a whole subtree: its alpha multiplies the alpha of every graphic below it,
 // interactable=false makes the selectables below it ignore clicks, and blocksRaycasts=false lets
 // touches pass through the subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -9,13 +9,6 @@
 namespace engine {
 
 namespace {
-
-std::vector<GameObject*> activeChildren(const GameObject& o) {
-    std::vector<GameObject*> out;
-    for (auto& c : o.children())
-        if (c->alive() && c->activeSelf()) out.push_back(c.get());
-    return out;
-}
 
 // Fractions of the free space left of and above the block for an alignment.
 Vector2 alignmentFractions(TextAnchor a) {
@@ -25,17 +18,21 @@ Vector2 alignmentFractions(TextAnchor a) {
 
 }  // namespace
 
-void LayoutGroup::placeChild(GameObject& child, float x, float y) const {
-    if (auto group = localRect(*gameObject())) placeChild(child, x, y, *group);
+void LayoutGroup::collectActiveChildren(const GameObject& self) {
+    kids_.clear();
+    for (auto& c : self.children())
+        if (c->alive() && c->activeSelf()) kids_.push_back(c.get());
 }
 
-void LayoutGroup::placeChild(GameObject& child, float x, float y, const Rect& group) const {
-    auto own = localRect(child);
-    if (!own) return;
+void LayoutGroup::placeChild(GameObject& child, float x, float y) const {
+    if (auto group = localRect(*gameObject())) placeChild(child, x, y, *group, childLocalRect(child, *group));
+}
+
+void LayoutGroup::placeChild(GameObject& child, float x, float y, const Rect& group, const Rect& own) {
     // own.x / own.yMax are the offsets from the child's pivot to its left and top edges. A
     // child's scale is left out, so a popping cell grows around its place.
-    float lx = group.x + x - own->x;
-    float ly = group.yMax() - y - own->yMax();
+    float lx = group.x + x - own.x;
+    float ly = group.yMax() - y - own.yMax();
     child.setLocalPosition({lx, ly, child.localPosition().z});
 }
 
@@ -44,9 +41,9 @@ void GridLayoutGroup::applyLayout() {
     if (!self) return;
     auto rect = localRect(*self);
     if (!rect) return;
-    std::vector<GameObject*> kids = activeChildren(*self);
-    if (kids.empty()) return;
-    int n = static_cast<int>(kids.size());
+    collectActiveChildren(*self);
+    if (kids_.empty()) return;
+    int n = static_cast<int>(kids_.size());
     float availW = rect->width - padding.left - padding.right;
     float availH = rect->height - padding.top - padding.bottom;
     int columns = 1;
@@ -71,11 +68,13 @@ void GridLayoutGroup::applyLayout() {
     float startX = padding.left + (availW - blockW) * f.x;
     float startY = padding.top + (availH - blockH) * f.y;
     for (int i = 0; i < n; ++i) {
-        RectTransform& rt = ensureRectTransform(*kids[i]);
+        GameObject& kid = *kids_[static_cast<size_t>(i)];
+        RectTransform& rt = ensureRectTransform(kid);
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.sizeDelta = cellSize;
         int col = i % columns, row = i / columns;
-        placeChild(*kids[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), *rect);
+        placeChild(kid, startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), *rect,
+                   childLocalRect(kid, *rect));
     }
 }
 
@@ -84,34 +83,33 @@ void LineLayoutGroup::applyLayout() {
     if (!self) return;
     auto rect = localRect(*self);
     if (!rect) return;
-    std::vector<GameObject*> kids = activeChildren(*self);
-    if (kids.empty()) return;
+    collectActiveChildren(*self);
+    if (kids_.empty()) return;
     float availW = rect->width - padding.left - padding.right;
     float availH = rect->height - padding.top - padding.bottom;
-    std::vector<Vector2> sizes;
+    rects_.clear();
     float total = 0;
-    for (GameObject* k : kids) {
+    for (GameObject* k : kids_) {
         if (controlChildCrossSize) {
             RectTransform& rt = ensureRectTransform(*k);
-            if (vertical_) rt.setSizeX(availW);
-            else rt.setSizeY(availH);
+            Rect now = childLocalRect(*k, *rect);
+            if (vertical_) setSizeInParent(rt, {availW, now.height}, *rect);
+            else setSizeInParent(rt, {now.width, availH}, *rect);
         }
-        auto r = localRect(*k);
-        Vector2 s = r ? Vector2{r->width, r->height} : Vector2{};
-        sizes.push_back(s);
-        total += vertical_ ? s.y : s.x;
+        const Rect& r = rects_.emplace_back(childLocalRect(*k, *rect));
+        total += vertical_ ? r.height : r.width;
     }
-    total += spacing * (kids.size() - 1);
+    total += spacing * (kids_.size() - 1);
     Vector2 f = alignmentFractions(childAlignment);
     float along = vertical_ ? padding.top + (availH - total) * f.y : padding.left + (availW - total) * f.x;
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Vector2 s = sizes[i];
+    for (size_t i = 0; i < kids_.size(); ++i) {
+        const Rect& r = rects_[i];
         if (vertical_) {
-            placeChild(*kids[i], padding.left + (availW - s.x) * f.x, along, *rect);
-            along += s.y + spacing;
+            placeChild(*kids_[i], padding.left + (availW - r.width) * f.x, along, *rect, r);
+            along += r.height + spacing;
         } else {
-            placeChild(*kids[i], along, padding.top + (availH - s.y) * f.y, *rect);
-            along += s.x + spacing;
+            placeChild(*kids_[i], along, padding.top + (availH - r.height) * f.y, *rect, r);
+            along += r.width + spacing;
         }
     }
 }

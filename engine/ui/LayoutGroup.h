@@ -3,6 +3,8 @@
 // frame (applyLayout() places them at once). Inactive children take no place, so hidden rows
 // of a pooled list leave no gaps.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widget.h"
@@ -25,8 +27,15 @@ protected:
     // Puts a child so that its rectangle's top-left corner is at (x, y) below and right of the
     // group's top-left corner.
     void placeChild(GameObject& child, float x, float y) const;
-    // The same with the group's own rectangle already worked out (once for all children).
-    void placeChild(GameObject& child, float x, float y, const Rect& group) const;
+    // The same with the group's own rectangle and the child's already worked out: a layout
+    // walks up to its canvas once a pass, not once per child.
+    static void placeChild(GameObject& child, float x, float y, const Rect& group, const Rect& own);
+    // Fills kids_ with the active children, in order.
+    void collectActiveChildren(const GameObject& self);
+
+    // Kept between passes so a pass every frame allocates nothing.
+    std::vector<GameObject*> kids_;
+    std::vector<Rect> rects_;
 };
 
 // Cells of one size, left to right, then top to bottom.

@@ -42,6 +42,11 @@ public:
         else far_.push_back(o);
         ++count_;
     }
+    void truncate(size_t n) {
+        if (n >= count_) return;
+        count_ = n;
+        far_.resize(n > kNear ? n - kNear : 0);
+    }
 
 private:
     static constexpr size_t kNear = 16;
@@ -50,33 +55,71 @@ private:
     std::vector<const GameObject*> far_;
 };
 
+// One walk to the top: every level goes on the chain, and the chain is cut back to the levels
+// below the outermost canvas once the top is reached.
 std::optional<Chain> chainOf(const GameObject& o) {
     Chain c;
-    c.canvas = rootCanvasOf(o);
+    size_t below = 0;
+    for (const GameObject* cur = &o; cur; cur = cur->parent()) {
+        if (const Canvas* k = cur->getComponent<Canvas>()) {
+            c.canvas = k;
+            below = c.size();
+        }
+        c.push_back(cur);
+    }
     if (!c.canvas) return std::nullopt;
-    const GameObject* canvasObject = c.canvas->gameObject();
-    for (const GameObject* cur = &o; cur && cur != canvasObject; cur = cur->parent()) c.push_back(cur);
+    c.truncate(below);
     return c;
 }
+
+// The canvas's scale and size, read once for all the steps of one conversion. The arithmetic is
+// that of Canvas::size and canvasLocalToScreen, so the points are the same to the bit.
+struct CanvasFrame {
+    float scale;
+    Vector2 size;
+    explicit CanvasFrame(const Canvas& canvas) : scale(canvas.scaleFactor()), size(canvas.screenSize() / scale) {}
+    Vector2 toScreen(Vector2 local) const { return (local + size / 2) * scale; }
+};
 
 struct SizePivot {
     Vector2 size, pivot;
 };
 
+// One level down: the size and pivot of an object from its parent's size.
+SizePivot levelBelow(Vector2 parentSize, const GameObject& o) {
+    RectParams p = paramsOf(o);
+    return {mul(parentSize, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot};
+}
+
 // Size and pivot of `o`, worked out from the canvas down through every level.
-SizePivot sizeTopDown(const Chain& c) {
-    SizePivot out{c.canvas->size(), {0.5f, 0.5f}};
-    for (size_t i = c.size(); i-- > 0;) {
-        RectParams p = paramsOf(*c[i]);
-        out = {mul(out.size, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot};
-    }
+SizePivot sizeTopDown(const Chain& c, Vector2 canvasSize) {
+    SizePivot out{canvasSize, {0.5f, 0.5f}};
+    for (size_t i = c.size(); i-- > 0;) out = levelBelow(out.size, *c[i]);
     return out;
 }
+
+SizePivot sizeTopDown(const Chain& c) { return sizeTopDown(c, c.canvas->size()); }
 
 std::optional<SizePivot> sizePivotOf(const GameObject& o) {
     auto c = chainOf(o);
     if (!c) return std::nullopt;
     return sizeTopDown(*c);
+}
+
+Rect rectOf(const SizePivot& sp) {
+    Vector2 min = -mul(sp.pivot, sp.size);
+    return Rect(min.x, min.y, sp.size.x, sp.size.y);
+}
+
+// A point of the chain's bottom object in canvas-local units.
+Vector2 toCanvasLocal(const Chain& c, Vector2 local) {
+    Vector2 p = local;
+    for (size_t i = 0; i < c.size(); ++i) {
+        const GameObject* o = c[i];
+        Vector3 s = o->localScale();
+        p = Vector2(o->localPosition()) + Vector2{s.x * p.x, s.y * p.y};
+    }
+    return p;
 }
 
 Vector2 anchorReference(const GameObject& o) {
@@ -148,20 +191,22 @@ void RectTransform::describe(nlohmann::json& out) const {
 std::optional<Rect> localRect(const GameObject& object) {
     auto sp = sizePivotOf(object);
     if (!sp) return std::nullopt;
-    Vector2 min = -mul(sp->pivot, sp->size);
-    return Rect(min.x, min.y, sp->size.x, sp->size.y);
+    return rectOf(*sp);
+}
+
+Rect childLocalRect(const GameObject& child, const Rect& parentRect) {
+    return rectOf(levelBelow({parentRect.width, parentRect.height}, child));
+}
+
+void setSizeInParent(RectTransform& rt, Vector2 size, const Rect& parentRect) {
+    Vector2 parent{parentRect.width, parentRect.height};
+    rt.sizeDelta = size - mul(parent, rt.anchorMax - rt.anchorMin);
 }
 
 std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local) {
     auto c = chainOf(object);
     if (!c) return std::nullopt;
-    Vector2 p = local;
-    for (size_t i = 0; i < c->size(); ++i) {
-        const GameObject* o = (*c)[i];
-        Vector3 s = o->localScale();
-        p = Vector2(o->localPosition()) + Vector2{s.x * p.x, s.y * p.y};
-    }
-    return c->canvas->canvasLocalToScreen(p);
+    return CanvasFrame(*c->canvas).toScreen(toCanvasLocal(*c, local));
 }
 
 std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 screen) {
@@ -206,13 +251,15 @@ std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
 }
 
 std::optional<Rect> screenRect(const GameObject& object) {
-    auto r = localRect(object);
-    if (!r) return std::nullopt;
-    auto a = localToScreenPoint(object, {r->x, r->y});
-    auto b = localToScreenPoint(object, {r->xMax(), r->yMax()});
-    if (!a || !b) return std::nullopt;
-    float x0 = std::min(a->x, b->x), x1 = std::max(a->x, b->x);
-    float y0 = std::min(a->y, b->y), y1 = std::max(a->y, b->y);
+    // One walk up for the rectangle and both its corners.
+    auto c = chainOf(object);
+    if (!c) return std::nullopt;
+    const CanvasFrame frame(*c->canvas);
+    const Rect r = rectOf(sizeTopDown(*c, frame.size));
+    Vector2 a = frame.toScreen(toCanvasLocal(*c, {r.x, r.y}));
+    Vector2 b = frame.toScreen(toCanvasLocal(*c, {r.xMax(), r.yMax()}));
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -24,7 +24,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -55,6 +55,10 @@ Canvas* rootCanvasOf(const GameObject& object);
 
 // The object's rectangle in its own space (origin at its pivot), in canvas units.
 std::optional<Rect> localRect(const GameObject& object);
+// For layouts, which read and size every child of one object: given the parent's localRect, the
+// child's localRect (the same rectangle, without walking up to the canvas again), and setSize.
+Rect childLocalRect(const GameObject& child, const Rect& parentRect);
+void setSizeInParent(RectTransform& rt, Vector2 size, const Rect& parentRect);
 // The object's rectangle on the screen, in pixels (origin bottom left).
 std::optional<Rect> screenRect(const GameObject& object);
 // A screen point in the object's own space (origin at its pivot); for a canvas, its centre.
