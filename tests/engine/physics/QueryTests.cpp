@@ -193,6 +193,21 @@ TEST(OverlapSphere, SeesEveryChangeOfAShapeBetweenQueries) {
              h.setPosition({2, 0, 0});
          },
          {2.5f, 0, 0}, Both},
+        {"child moved twice",
+         [](GameObject&, GameObject& c) {
+             c.setPosition({1, 0, 0});
+             (void)c.getComponent<Collider>()->bounds();
+             c.setPosition({3, 0, 0});
+         },
+         {3, 0, 0}, Both},
+        {"long child turned twice",
+         [](GameObject&, GameObject& c) {
+             c.setLocalScale({6, 1, 1});
+             c.setRotation(Quaternion::euler(0, 45, 0));
+             (void)c.getComponent<Collider>()->bounds();
+             c.setRotation(Quaternion::euler(0, 90, 0));
+         },
+         {0.5f, 0, -2.5f}, BoxOnly},
         {"child put under another holder",
          [](GameObject&, GameObject& c) {
              GameObject* other = c.world().createObject("Other");
