@@ -386,7 +386,8 @@ void Physics::cutStrips(double extentSum) {
 
 // Two items whose boxes overlap become a pair when one is a trigger, their layers meet and their
 // shapes touch.
-void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
+// Called for every two boxes that meet in a strip: kept inline in the sweep.
+[[gnu::always_inline]] inline void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
     if (!a.bounds.overlaps(b.bounds)) return;
     if (!(a.trigger || b.trigger)) return;
     if ((a.collidesWith & b.layerBit) == 0) return;
@@ -423,14 +424,14 @@ void Physics::sweepStrips() {
         }
         for (uint32_t ga : runsHere_) {
             const bool self = groupsMeet_[ga * groups + ga] != 0;
-            const std::vector<uint32_t>& partners = partners_[ga];
-            bool anyPartner = false;
-            for (uint32_t gb : partners)
+            // The partner groups that have a run in this strip.
+            partnersHere_.clear();
+            for (uint32_t gb : partners_[ga])
                 if (runEnd_[gb] > runStart_[gb] && strips_[runStart_[gb]].strip == strip) {
                     cursor_[gb] = runStart_[gb];
-                    anyPartner = true;
+                    partnersHere_.push_back(gb);
                 }
-            if (!self && !anyPartner) continue;
+            if (!self && partnersHere_.empty()) continue;
             for (size_t i = runStart_[ga]; i < runEnd_[ga]; ++i) {
                 const StripItem& ai = strips_[i];
                 const SweepItem& a = sweep_[ai.item];
@@ -445,9 +446,7 @@ void Physics::sweepStrips() {
                     }
                 };
                 if (self) meet(i + 1, runEnd_[ga]);
-                if (!anyPartner) continue;
-                for (uint32_t gb : partners) {
-                    if (runEnd_[gb] <= runStart_[gb] || strips_[runStart_[gb]].strip != strip) continue;
+                for (uint32_t gb : partnersHere_) {
                     size_t& c = cursor_[gb];
                     while (c < runEnd_[gb] && strips_[c].item < ai.item) ++c;
                     meet(c, runEnd_[gb]);
@@ -491,6 +490,11 @@ void Physics::orderPairs(std::vector<Pair>& out) {
         const Entry& b = entries_[ib];
         out.push_back({a.sequence, b.sequence, a.epoch, b.epoch, a.id, b.id, ia, ib});
     }
+}
+
+uint8_t Physics::eventBit(EventKind kind) {
+    return kind == EventKind::Enter ? Behaviour::kTriggerEnter
+                                    : (kind == EventKind::Stay ? Behaviour::kTriggerStay : Behaviour::kTriggerExit);
 }
 
 void Physics::step() {
@@ -542,9 +546,15 @@ void Physics::step() {
 
     // Callbacks may switch colliders off, move or destroy objects: each call checks again that
     // both colliders still take part as they did when the pass began.
+    // A side whose behaviours are known to have nothing for the event is passed over here.
+    auto hears = [this](uint32_t entry, uint8_t bit) {
+        const Collider& c = *entries_[entry].collider;
+        return c.listenersPass_ != passNumber_ || (c.listenersHear_ & bit) != 0;
+    };
     for (const Event& e : events_) {
-        send(e.kind, e.a, e.b);
-        send(e.kind, e.b, e.a);
+        const uint8_t bit = eventBit(e.kind);
+        if (hears(e.a, bit)) send(e.kind, e.a, e.b);
+        if (hears(e.b, bit)) send(e.kind, e.b, e.a);
     }
     stepping_ = false;
 }
@@ -552,12 +562,6 @@ void Physics::step() {
 bool Physics::stillTakesPart(const Entry& e) const {
     return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
 }
-
-namespace {
-uint8_t eventBit(bool enter, bool stay) {
-    return enter ? Behaviour::kTriggerEnter : (stay ? Behaviour::kTriggerStay : Behaviour::kTriggerExit);
-}
-}  // namespace
 
 const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
     if (c.listenersPass_ == passNumber_) return c.listeners_;
@@ -585,7 +589,7 @@ void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
     // A behaviour that only has the empty default for an event is passed over: calling it would
     // do nothing. Most pairs (a hero standing in a crowd, say) have no one on one side for most
     // events, and then the side costs one test.
-    const uint8_t bit = eventBit(kind == EventKind::Enter, kind == EventKind::Stay);
+    const uint8_t bit = eventBit(kind);
     if ((c.listenersHear_ & bit) == 0) return;
     // Callbacks run one after another, never inside each other, so the list stays put while it
     // is walked; a behaviour added meanwhile hears from the next pass.

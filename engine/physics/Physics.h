@@ -197,6 +197,7 @@ private:
     void considerPair(const SweepItem& a, const SweepItem& b);
     void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
+    static uint8_t eventBit(EventKind kind);
     void send(EventKind kind, uint32_t self, uint32_t other);
     const std::vector<Behaviour*>& listenersOf(Collider& c);
 
@@ -221,7 +222,7 @@ private:
     std::vector<uint8_t> groupsMeet_;             // groups x groups
     std::vector<std::vector<uint32_t>> partners_;  // for each group, the other groups it meets
     std::vector<size_t> runStart_, runEnd_, cursor_;
-    std::vector<uint32_t> runsHere_;
+    std::vector<uint32_t> runsHere_, partnersHere_;
     std::vector<StripItem> strips_;
     std::vector<size_t> stripCounts_;
     std::vector<uint32_t> bigOnes_;
