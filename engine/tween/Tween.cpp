@@ -273,10 +273,13 @@ void Tween::renderTo(double t) {
     }
     const double d = loopDuration();
     if (loops_ == 1) {
-        // One play (almost every tween): no loop ends to cross, and the time within the loop is
-        // the time itself.
+        // One play (almost every tween): no loop ends to cross, the time within the loop is the
+        // time itself, and the first loop plays forwards whatever the loop type (applyAt(0, t)).
         t = std::clamp(t, 0.0, d);
-        applyAt(0, t);
+        const double progress = d > 0 ? t / d : 1.0;
+        const float eased = evaluateEase(ease_, static_cast<float>(progress));
+        if (kind_ == Kind::Value) applyValue(eased, 0);
+        else renderSequence(std::clamp(static_cast<double>(eased) * d, 0.0, d));
         lastT_ = t;
         return;
     }
