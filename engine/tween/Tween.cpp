@@ -150,7 +150,8 @@ bool Tween::adopt(Tween& tween, const char* what) {
 
 void Tween::addItem(Item item) {
     // Kept in order of start; an item starting with others goes after them.
-    if (items_.empty()) items_.reserve(4);
+    // Room for a damage number's five tweens and a callback at once, so building one grows it once.
+    if (items_.empty()) items_.reserve(6);
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double start, const Item& i) { return start < i.start; });
     items_.insert(at, std::move(item));
