@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -250,6 +252,21 @@ std::optional<ScreenToLocalMap> ScreenToLocalMap::of(const GameObject& object) {
         map.levels_.push_back({Vector2(level->localPosition()), {s.x, s.y}});
     }
     return map;
+}
+
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
+
+bool ScreenToLocalMap::sameAs(const ScreenToLocalMap& other) const {
+    if (flat_ != other.flat_ || !sameBits(scaleFactor_, other.scaleFactor_) ||
+        !sameBits(canvasSize_, other.canvasSize_) || levels_.size() != other.levels_.size())
+        return false;
+    for (size_t i = 0; i < levels_.size(); ++i)
+        if (!sameBits(levels_[i].position, other.levels_[i].position) || !sameBits(levels_[i].scale, other.levels_[i].scale))
+            return false;
+    return true;
 }
 
 std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
