@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
@@ -236,7 +237,10 @@ void MonsterPattern1::LookAtPath(GameObject* obj, Vector3 target) {
     dir.y = 0;
     if (dir.sqrMagnitude() < 1e-10f) return;
     float maxDegrees = 600 * MonsterObj->MoveSpeed * world().time().deltaTime;
-    obj->setLocalRotation(RotateTowards(obj->localRotation(), Quaternion::lookRotation(dir), maxDegrees));
+    const Quaternion from = obj->localRotation();
+    const Quaternion turned = RotateTowards(from, Quaternion::lookRotation(dir), maxDegrees);
+    // Often the facing comes out with the very same bits: then nothing below it needs telling.
+    if (std::memcmp(&turned, &from, sizeof turned) != 0) obj->setLocalRotation(turned);
 }
 
 void MonsterPattern1::Attack() {
