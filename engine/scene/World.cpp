@@ -1,5 +1,7 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/EndedObjects.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,7 @@ GameObject* World::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
 void World::destroy(GameObject* object) {
     if (!object || !object->alive()) return;
     object->markDestroyedRecursive();
+    ++detail::endedObjects;
     object->propagateActive(false);
     std::unique_ptr<GameObject> owned = object->detach();
     object->scene_ = nullptr;
@@ -54,6 +57,7 @@ void World::destroy(Component* component) {
     if (!component || !component->alive()) return;
     GameObject* owner = component->gameObject();
     component->markDestroyRequested();
+    ++detail::endedObjects;
     component->onRemoved();
     if (auto* b = asBehaviour(component)) {
         routines_.stopOwner(b);
