@@ -17,6 +17,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 // More loops than this in one frame means a clip far shorter than a frame; the oldest are skipped.
 constexpr long kMaxLoopsPerStep = 100;
+// Fewer loops than this in one frame are far from that limit whatever the rounding.
+constexpr double kShortLoopRun = 50;
 
 const char* typeName(AnimatorParameterType t) {
     switch (t) {
@@ -32,72 +34,59 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { setCo
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
-    resolveNames();
+    plan_ = controller_ ? controller_->plan() : nullptr;
     resetParameters();
     state_ = -1;
     if (controller_) enterState(controller_->defaultStateIndex(), 0);
 }
 
-void Animator::resolveNames() {
-    transitions_.clear();
-    speedParameters_.clear();
-    if (!controller_) return;
-    for (const auto& t : controller_->transitions) {
-        Resolved r;
-        r.to = controller_->stateIndex(t.to);
-        r.from = t.from.empty() ? -1 : controller_->stateIndex(t.from);
-        if (!t.from.empty() && r.from < 0) r.from = -2;
-        for (const auto& c : t.conditions) r.parameters.push_back(controller_->parameterIndex(c.parameter));
-        transitions_.push_back(std::move(r));
-    }
-    for (const auto& st : controller_->states)
-        speedParameters_.push_back(st.speedParameter.empty() ? -1 : controller_->parameterIndex(st.speedParameter));
-}
-
-// The value of a controller parameter by its index; one the controller does not declare (code
-// may add it) is found by name.
-const Animator::Value* Animator::valueAt(int controllerParameter, const std::string& name) const {
-    if (controllerParameter >= 0 && static_cast<size_t>(controllerParameter) < values_.size()) {
-        return &values_[static_cast<size_t>(controllerParameter)];
-    }
-    return find(name);
-}
-
 void Animator::resetParameters() {
     values_.clear();
+    extraNames_.clear();
+    settled_ = false;
+    declared_ = controller_ ? controller_->parameters.size() : 0;
     if (!controller_) return;
     for (const auto& p : controller_->parameters) {
         Value v;
-        v.name = p.name;
         v.type = p.type;
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.defaultBool;
-        values_.push_back(std::move(v));
+        values_.push_back(v);
     }
 }
 
 // ---- parameters -------------------------------------------------------------------------------
 
+const std::string& Animator::nameOf(size_t value) const {
+    return value < declared_ ? controller_->parameters[value].name : extraNames_[value - declared_];
+}
+
+// The first value of that name, the controller's own before those code added; -1 for none.
+int Animator::indexOf(const std::string& name) const {
+    for (size_t k = 0; k < values_.size(); ++k)
+        if (nameOf(k) == name) return static_cast<int>(k);
+    return -1;
+}
+
 Animator::Value* Animator::find(const std::string& name) {
-    for (auto& v : values_)
-        if (v.name == name) return &v;
-    return nullptr;
+    const int k = indexOf(name);
+    return k < 0 ? nullptr : &values_[static_cast<size_t>(k)];
 }
 
 const Animator::Value* Animator::find(const std::string& name) const {
-    for (auto& v : values_)
-        if (v.name == name) return &v;
-    return nullptr;
+    const int k = indexOf(name);
+    return k < 0 ? nullptr : &values_[static_cast<size_t>(k)];
 }
 
 Animator::Value* Animator::findForWrite(const std::string& name, AnimatorParameterType type) {
     Value* v = find(name);
     if (!v) {
         Value nv;
-        nv.name = name;
         nv.type = type;
-        values_.push_back(std::move(nv));
+        values_.push_back(nv);
+        extraNames_.push_back(name);
+        settled_ = false;
         return &values_.back();
     }
     if (v->type != type) {
@@ -108,14 +97,24 @@ Animator::Value* Animator::findForWrite(const std::string& name, AnimatorParamet
     return v;
 }
 
+// A write that leaves the value as it was cannot change what a transition finds.
 void Animator::setFloat(const std::string& name, float value) {
-    if (Value* v = findForWrite(name, AnimatorParameterType::Float)) v->f = value;
+    if (Value* v = findForWrite(name, AnimatorParameterType::Float)) {
+        if (!(v->f == value)) settled_ = false;
+        v->f = value;
+    }
 }
 void Animator::setInteger(const std::string& name, int value) {
-    if (Value* v = findForWrite(name, AnimatorParameterType::Int)) v->i = value;
+    if (Value* v = findForWrite(name, AnimatorParameterType::Int)) {
+        if (v->i != value) settled_ = false;
+        v->i = value;
+    }
 }
 void Animator::setBool(const std::string& name, bool value) {
-    if (Value* v = findForWrite(name, AnimatorParameterType::Bool)) v->b = value;
+    if (Value* v = findForWrite(name, AnimatorParameterType::Bool)) {
+        if (v->b != value) settled_ = false;
+        v->b = value;
+    }
 }
 float Animator::getFloat(const std::string& name) const {
     const Value* v = find(name);
@@ -149,6 +148,7 @@ void Animator::play(const std::string& state, float normalizedTime) {
 void Animator::enterState(int index, float normalizedTime) {
     state_ = index;
     finished_ = false;
+    settled_ = false;
     includeStart_ = true;
     ++generation_;
     time_ = 0;
@@ -182,11 +182,11 @@ float Animator::normalizedTime() const {
 
 float Animator::currentSpeed() const {
     if (state_ < 0) return 0;
-    const auto& s = controller_->states[state_];
+    const AnimatorPlan::State& s = plan_->states[static_cast<size_t>(state_)];
     float v = speed_ * s.speed;
-    if (!s.speedParameter.empty()) {
-        const int index = static_cast<size_t>(state_) < speedParameters_.size() ? speedParameters_[state_] : -1;
-        const Value* p = valueAt(index, s.speedParameter);
+    if (s.hasSpeedParameter) {
+        const Value* p = s.speedParameter >= 0 ? &values_[static_cast<size_t>(s.speedParameter)]
+                                               : find(controller_->states[static_cast<size_t>(state_)].speedParameter);
         v *= p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
     }
     return v;
@@ -194,8 +194,8 @@ float Animator::currentSpeed() const {
 
 // ---- the frame --------------------------------------------------------------------------------
 
-bool Animator::conditionHolds(const TransitionCondition& c, int parameter) const {
-    const Value* v = valueAt(parameter, c.parameter);
+// A condition on a parameter the controller does not declare, tested by the type code gave it.
+bool Animator::conditionHolds(const TransitionCondition& c, const Value* v) const {
     if (!v) return false;
     switch (v->type) {
         case AnimatorParameterType::Bool:
@@ -222,27 +222,45 @@ bool Animator::conditionHolds(const TransitionCondition& c, int parameter) const
     return false;
 }
 
+// The same tests as above, with the declared parameter's type already folded into the test.
+bool Animator::planConditionHolds(const AnimatorPlan::Condition& c) const {
+    using T = AnimatorPlan::Test;
+    if (c.test == T::ByName) return conditionHolds(*c.source, find(c.source->parameter));
+    const Value& v = values_[static_cast<size_t>(c.parameter)];
+    switch (c.test) {
+        case T::BoolTrue: return v.b;
+        case T::BoolFalse: return !v.b;
+        case T::IntEquals: return v.i == c.whole;
+        case T::IntNotEqual: return v.i != c.whole;
+        case T::IntGreater: return static_cast<float>(v.i) > c.value;
+        case T::IntLess: return static_cast<float>(v.i) < c.value;
+        case T::FloatEquals: return v.f == c.value;
+        case T::FloatNotEqual: return v.f != c.value;
+        case T::FloatGreater: return v.f > c.value;
+        case T::FloatLess: return v.f < c.value;
+        default: return false;
+    }
+}
+
+// The first transition out of the current state that applies, in the controller's order.
 void Animator::applyTransitions() {
-    const auto& list = controller_->transitions;
-    for (size_t k = 0; k < list.size(); ++k) {
-        const AnimatorTransition& t = list[k];
-        const Resolved& r = transitions_[k];
-        const int to = r.to;
-        if (to < 0) continue;
-        if (r.from == -1) {
-            if (to == state_) continue;
-        } else if (r.from != state_) {
+    const AnimatorPlan& plan = *plan_;
+    const AnimatorPlan::State& st = plan.states[static_cast<size_t>(state_)];
+    const bool settled = settled_;
+    settled_ = true;
+    const AnimatorPlan::Transition* t = plan.transitions.data() + st.firstTransition;
+    const AnimatorPlan::Transition* end = t + st.transitionCount;
+    for (; t != end; ++t) {
+        if (t->hasExitTime) {
+            if (normalizedTime() + kTimeEpsilon < t->exitTime) continue;
+        } else if (settled) {
             continue;
         }
-        if (t.exitTime && normalizedTime() + kTimeEpsilon < *t.exitTime) continue;
-        bool all = true;
-        for (size_t c = 0; c < t.conditions.size(); ++c)
-            if (!conditionHolds(t.conditions[c], r.parameters[c])) {
-                all = false;
-                break;
-            }
-        if (!all) continue;
-        enterState(to, t.offset);
+        const AnimatorPlan::Condition* c = plan.conditions.data() + t->firstCondition;
+        const AnimatorPlan::Condition* cEnd = c + t->conditionCount;
+        while (c != cEnd && planConditionHolds(*c)) ++c;
+        if (c != cEnd) continue;
+        enterState(t->to, t->offset);
         return;
     }
 }
@@ -251,7 +269,8 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
     if (!enabled_ || !controller_ || state_ < 0 || !alive()) return;
     GameObject* o = gameObject();
     if (!o || !o->activeInHierarchy()) return;
-    applyTransitions();
+    if (!settled_ || plan_->states[static_cast<size_t>(state_)].anyExitTime) applyTransitions();
+    if (finished_) return;  // a one-shot clip at its end waits for a transition or a play()
     double delta = 0;
     if (!(beganThisFrameValid_ && beganFrame_ == frame))
         delta = std::max(0.0, static_cast<double>(gameSeconds) * currentSpeed());
@@ -260,6 +279,14 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
 
 void Animator::step(double delta) {
     if (finished_) return;
+    // A clip without events only counts its time, unless it loops so often in one frame that the
+    // warning below is due.
+    const AnimatorPlan::State& planned = plan_->states[static_cast<size_t>(state_)];
+    if (planned.quietLoop && delta + kTimeEpsilon < kShortLoopRun * static_cast<double>(planned.clipLength)) {
+        includeStart_ = false;
+        time_ += delta;
+        return;
+    }
     const AnimatorStateData& s = controller_->states[state_];
     const AnimationClip& clip = s.clip;
     const double len = clip.length;
@@ -320,14 +347,18 @@ void Animator::step(double delta) {
 // ---- lifecycle and dump -----------------------------------------------------------------------
 
 void Animator::onObjectActivated() {
-    if (registered_) return;
-    registered_ = true;
-    world().service<AnimatorSystem>().add(this);
+    if (!system_) world().service<AnimatorSystem>().add(this);
+    system_->setActive(*this, true);
 }
 
 void Animator::onObjectDeactivated() {
     resetParameters();
     if (controller_) enterState(controller_->defaultStateIndex(), 0);
+    if (system_) system_->setActive(*this, false);
+}
+
+void Animator::onRemoved() {
+    if (system_) system_->setActive(*this, false);
 }
 
 void Animator::describe(nlohmann::json& out) const {
@@ -335,11 +366,13 @@ void Animator::describe(nlohmann::json& out) const {
     out["animatorTime"] = normalizedTime();
     out["animatorSpeed"] = speed_;
     nlohmann::json params = nlohmann::json::object();
-    for (const auto& v : values_) {
+    for (size_t k = 0; k < values_.size(); ++k) {
+        const Value& v = values_[k];
+        const std::string& name = nameOf(k);
         switch (v.type) {
-            case AnimatorParameterType::Float: params[v.name] = v.f; break;
-            case AnimatorParameterType::Int: params[v.name] = v.i; break;
-            case AnimatorParameterType::Bool: params[v.name] = v.b; break;
+            case AnimatorParameterType::Float: params[name] = v.f; break;
+            case AnimatorParameterType::Int: params[name] = v.i; break;
+            case AnimatorParameterType::Bool: params[name] = v.b; break;
         }
     }
     out["animatorParameters"] = std::move(params);

@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class AnimatorSystem;
+
 class Animator : public Component {
 public:
     Animator() = default;
@@ -78,50 +80,53 @@ public:
 protected:
     void onObjectActivated() override;
     void onObjectDeactivated() override;
+    void onRemoved() override;
 
 private:
+    friend class AnimatorSystem;
+
+    // A parameter's value. The controller's parameters come first, in its order, and take their
+    // names from it; parameters code added after them keep theirs in extraNames_.
     struct Value {
-        std::string name;
         AnimatorParameterType type = AnimatorParameterType::Float;
         float f = 0;
         int i = 0;
         bool b = false;
     };
 
-    // The controller's names as indices, worked out once when the controller is set: a transition's
-    // states (from: -1 for any state, -2 for an unknown one) and the parameter each of its
-    // conditions tests, and each state's speed parameter (-1 for none or unknown).
-    struct Resolved {
-        int from = -1;
-        int to = -1;
-        std::vector<int> parameters;
-    };
-    void resolveNames();
-    const Value* valueAt(int controllerParameter, const std::string& name) const;
-
     void resetParameters();
     void enterState(int index, float normalizedTime);
+    const std::string& nameOf(size_t value) const;
+    int indexOf(const std::string& name) const;
     Value* find(const std::string& name);
     const Value* find(const std::string& name) const;
     Value* findForWrite(const std::string& name, AnimatorParameterType type);
-    bool conditionHolds(const TransitionCondition& c, int parameter) const;
+    bool conditionHolds(const TransitionCondition& c, const Value* v) const;
+    bool planConditionHolds(const AnimatorPlan::Condition& c) const;
     void applyTransitions();
     void step(double delta);
 
+    // What every frame reads comes first.
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Value> values_;  // the controller's parameters first, in its order
-    std::vector<Resolved> transitions_;
-    std::vector<int> speedParameters_;
+    std::shared_ptr<const AnimatorPlan> plan_;
+    std::vector<Value> values_;
     int state_ = -1;
-    double time_ = 0;           // seconds into the current state (loops included)
+    float speed_ = 1;
+    double time_ = 0;          // seconds into the current state (loops included)
+    uint64_t beganFrame_ = 0;  // frame in which the current state began
+    uint64_t generation_ = 0;  // changes whenever a state begins
     bool includeStart_ = true;  // the next step also fires events at exactly time_
     bool finished_ = false;
-    uint64_t beganFrame_ = 0;   // frame in which the current state began
+    // The transitions without an exit time were all found not to apply, and neither the state nor
+    // a parameter changed since: their answer is the same, so only those with an exit time (whose
+    // answer moves with the clip) are tested again.
+    bool settled_ = false;
     bool beganThisFrameValid_ = false;
-    uint64_t generation_ = 0;   // changes whenever a state begins
-    float speed_ = 1;
     bool enabled_ = true;
-    bool registered_ = false;
+    AnimatorSystem* system_ = nullptr;  // set once the animator joined its world's system
+    uint32_t systemSlot_ = 0;
+    size_t declared_ = 0;                  // the controller's parameter count
+    std::vector<std::string> extraNames_;  // names of values_ past the controller's parameters
 };
 
 // Makes "Animator" usable in templates: { "type": "Animator", "controller": "<path>" or {...},

@@ -1,7 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -15,6 +17,7 @@ AnimatorController& AnimatorController::addFloat(const std::string& n, float val
     p.type = AnimatorParameterType::Float;
     p.defaultFloat = value;
     parameters.push_back(std::move(p));
+    plan_.plan.reset();
     return *this;
 }
 
@@ -24,6 +27,7 @@ AnimatorController& AnimatorController::addInt(const std::string& n, int value) 
     p.type = AnimatorParameterType::Int;
     p.defaultInt = value;
     parameters.push_back(std::move(p));
+    plan_.plan.reset();
     return *this;
 }
 
@@ -33,20 +37,24 @@ AnimatorController& AnimatorController::addBool(const std::string& n, bool value
     p.type = AnimatorParameterType::Bool;
     p.defaultBool = value;
     parameters.push_back(std::move(p));
+    plan_.plan.reset();
     return *this;
 }
 
 AnimatorController& AnimatorController::addState(AnimatorStateData state) {
     states.push_back(std::move(state));
+    plan_.plan.reset();
     return *this;
 }
 
 AnimatorController& AnimatorController::addTransition(AnimatorTransition transition) {
     transitions.push_back(std::move(transition));
+    plan_.plan.reset();
     return *this;
 }
 
 void AnimatorController::finish() {
+    plan_.plan.reset();
     for (auto& s : states)
         std::stable_sort(s.clip.events.begin(), s.clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
@@ -232,5 +240,99 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::st
 }
 
 void AnimatorController::clearCache() { cache().byPath.clear(); }
+
+// ---- the plan ---------------------------------------------------------------------------------
+
+namespace {
+
+AnimatorPlan::Test testFor(AnimatorParameterType type, ConditionMode mode) {
+    using T = AnimatorPlan::Test;
+    switch (type) {
+        case AnimatorParameterType::Bool:
+            return mode == ConditionMode::True ? T::BoolTrue : mode == ConditionMode::False ? T::BoolFalse : T::Never;
+        case AnimatorParameterType::Int:
+            switch (mode) {
+                case ConditionMode::Equals: return T::IntEquals;
+                case ConditionMode::NotEqual: return T::IntNotEqual;
+                case ConditionMode::Greater: return T::IntGreater;
+                case ConditionMode::Less: return T::IntLess;
+                default: return T::Never;
+            }
+        case AnimatorParameterType::Float:
+            switch (mode) {
+                case ConditionMode::Equals: return T::FloatEquals;
+                case ConditionMode::NotEqual: return T::FloatNotEqual;
+                case ConditionMode::Greater: return T::FloatGreater;
+                case ConditionMode::Less: return T::FloatLess;
+                default: return T::Never;
+            }
+    }
+    return T::Never;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorPlan> AnimatorPlan::build(const AnimatorController& c) {
+    auto plan = std::make_shared<AnimatorPlan>();
+    // Each transition's conditions once, shared by every state list it appears in.
+    std::vector<uint32_t> firstCondition;
+    for (const auto& t : c.transitions) {
+        firstCondition.push_back(static_cast<uint32_t>(plan->conditions.size()));
+        for (const auto& cond : t.conditions) {
+            Condition pc;
+            pc.source = &cond;
+            pc.value = cond.value;
+            pc.parameter = c.parameterIndex(cond.parameter);
+            if (pc.parameter < 0) {
+                pc.test = Test::ByName;
+            } else {
+                pc.test = testFor(c.parameters[static_cast<size_t>(pc.parameter)].type, cond.mode);
+                if (pc.test == Test::IntEquals || pc.test == Test::IntNotEqual)
+                    pc.whole = static_cast<int>(std::lround(cond.value));
+            }
+            plan->conditions.push_back(pc);
+        }
+    }
+    for (size_t s = 0; s < c.states.size(); ++s) {
+        const int self = static_cast<int>(s);
+        State ps;
+        ps.firstTransition = static_cast<uint32_t>(plan->transitions.size());
+        for (size_t k = 0; k < c.transitions.size(); ++k) {
+            const AnimatorTransition& t = c.transitions[k];
+            const int to = c.stateIndex(t.to);
+            if (to < 0) continue;
+            // An unknown source state never plays, so its transitions never apply.
+            const bool leaves = t.from.empty() ? to != self : c.stateIndex(t.from) == self;
+            if (!leaves) continue;
+            Transition pt;
+            pt.to = to;
+            pt.offset = t.offset;
+            pt.hasExitTime = t.exitTime.has_value();
+            pt.exitTime = t.exitTime.value_or(0.0f);
+            pt.firstCondition = firstCondition[k];
+            pt.conditionCount = static_cast<uint32_t>(t.conditions.size());
+            ps.anyExitTime = ps.anyExitTime || pt.hasExitTime;
+            plan->transitions.push_back(pt);
+        }
+        ps.transitionCount = static_cast<uint32_t>(plan->transitions.size()) - ps.firstTransition;
+        const auto& speed = c.states[s].speedParameter;
+        ps.hasSpeedParameter = !speed.empty();
+        ps.speedParameter = speed.empty() ? -1 : c.parameterIndex(speed);
+        ps.speed = c.states[s].speed;
+        const AnimationClip& clip = c.states[s].clip;
+        ps.quietLoop = clip.loop && clip.length > 0 && clip.events.empty();
+        ps.clipLength = clip.length;
+        plan->states.push_back(ps);
+    }
+    return plan;
+}
+
+std::shared_ptr<const AnimatorPlan> AnimatorController::plan() const {
+    // Controllers are shared between worlds; the plan is made once, under a lock.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!plan_.plan) plan_.plan = AnimatorPlan::build(*this);
+    return plan_.plan;
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 // Condition modes: "equals", "notEqual", "greater", "less" (int and float parameters), "true",
 // "false" (bool parameters). "from": "*" (or no "from") is a transition from any state.
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -72,6 +73,53 @@ struct AnimatorTransition {
     float offset = 0;                             // normalised time the destination starts from
 };
 
+struct AnimatorController;
+
+// A controller's transitions laid out for playing, made once per controller: each state's list
+// holds the transitions that can leave it (its own and the any-state ones, in the controller's
+// order, an any-state one leading back to the state itself left out), and each condition carries
+// the index of its parameter with the test its declared type makes of it.
+struct AnimatorPlan {
+    enum class Test : uint8_t {
+        Never,  // a mode its parameter's type never meets
+        BoolTrue, BoolFalse,
+        IntEquals, IntNotEqual, IntGreater, IntLess,
+        FloatEquals, FloatNotEqual, FloatGreater, FloatLess,
+        ByName,  // a parameter the controller does not declare: found by name, tested by its type
+    };
+    struct Condition {
+        Test test = Test::Never;
+        int parameter = -1;  // index among the controller's parameters
+        int whole = 0;       // the value rounded, for the int equality tests
+        float value = 0;
+        const TransitionCondition* source = nullptr;
+    };
+    struct Transition {
+        int to = -1;
+        float offset = 0;
+        bool hasExitTime = false;
+        float exitTime = 0;
+        uint32_t firstCondition = 0;
+        uint32_t conditionCount = 0;
+    };
+    struct State {
+        uint32_t firstTransition = 0;
+        uint32_t transitionCount = 0;
+        bool anyExitTime = false;  // one of its transitions waits for an exit time
+        bool hasSpeedParameter = false;
+        int speedParameter = -1;  // index of its speed parameter; -1 none or undeclared
+        float speed = 1;
+        // A looping clip with a length and no events: a frame only adds to its time.
+        bool quietLoop = false;
+        float clipLength = 0;
+    };
+    std::vector<State> states;
+    std::vector<Transition> transitions;  // grouped by state, in the order of `states`
+    std::vector<Condition> conditions;
+
+    static std::shared_ptr<const AnimatorPlan> build(const AnimatorController& controller);
+};
+
 struct AnimatorController {
     std::string name;
     std::vector<AnimatorParameter> parameters;
@@ -102,6 +150,22 @@ struct AnimatorController {
     // when the file is missing or malformed.
     static std::shared_ptr<const AnimatorController> load(const std::string& path);
     static void clearCache();
+
+    // The plan of this controller, made the first time an animator takes it. Building in code
+    // (the add methods, finish) drops it; a copy of the controller makes its own.
+    std::shared_ptr<const AnimatorPlan> plan() const;
+
+private:
+    struct PlanSlot {
+        PlanSlot() = default;
+        PlanSlot(const PlanSlot&) {}
+        PlanSlot& operator=(const PlanSlot&) {
+            plan.reset();
+            return *this;
+        }
+        std::shared_ptr<const AnimatorPlan> plan;
+    };
+    mutable PlanSlot plan_;
 };
 
 }  // namespace engine

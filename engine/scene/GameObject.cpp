@@ -1,6 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -236,9 +239,57 @@ void GameObject::markPoseStale() {
         if (!ch->poseStale_) ch->markPoseStale();
 }
 
+namespace {
+
+uint32_t bitsOf(float v) { return std::bit_cast<uint32_t>(v); }
+
+// Same bits, not just equal values: -0 and +0 compare equal but can lead to different floats.
+bool sameBits(Vector3 a, Vector3 b) {
+    return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z))) == 0;
+}
+bool sameBits(Quaternion a, Quaternion b) {
+    return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z)) |
+            (bitsOf(a.w) ^ bitsOf(b.w))) == 0;
+}
+
+// Finite and not a zero of either sign: the magnitude's bits lie between those of a zero and of
+// infinity, so one unsigned compare tells.
+bool plain(float v) { return (bitsOf(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
+bool plain(Vector3 v) { return plain(v.x) & plain(v.y) & plain(v.z); }
+bool plain(Quaternion q) { return plain(q.x) & plain(q.y) & plain(q.z) & plain(q.w); }
+
+// Pools and containers sit at the origin, unturned and unscaled, and most moving objects hang
+// under one. Through such a parent every product and sum of the transform maths only adds zeros
+// to a plain value (x + 0 * y, 1 * x, x / 1), so the value comes through with the same bits;
+// a zero or a non-finite value is left to the full maths, where the signs of zeros matter.
+bool isIdentity(Vector3 position, Quaternion rotation, Vector3 scale) {
+    constexpr uint32_t kOne = 0x3f800000u;  // 1.0f
+    const uint32_t zeros = bitsOf(position.x) | bitsOf(position.y) | bitsOf(position.z) | bitsOf(rotation.x) |
+                           bitsOf(rotation.y) | bitsOf(rotation.z);
+    const uint32_t ones = (bitsOf(rotation.w) ^ kOne) | (bitsOf(scale.x) ^ kOne) | (bitsOf(scale.y) ^ kOne) |
+                          (bitsOf(scale.z) ^ kOne);
+    return ((zeros & 0x7fffffffu) | ones) == 0;
+}
+
+}  // namespace
+
 void GameObject::setRotation(Quaternion q) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
-    poseChanged();
+    const Pose* pp = parent_ ? &parent_->pose() : nullptr;
+    const bool identityParent = pp && isIdentity(pp->position, pp->rotation, pp->scale);
+    Quaternion local = q;
+    if (identityParent && plain(q)) local = q.normalized();  // the inverse of no turn times q is q
+    else if (pp) local = (pp->rotation.inverse() * q).normalized();
+    // Shots and walking monsters turn every frame, often to the facing they already have.
+    if (sameBits(local, localRotation_)) return;
+    localRotation_ = local;
+    if (poseStale_) return;
+    // An object's own rotation moves neither its position nor its scale, so a kept pose stays
+    // good once its rotation is worked out again (the formula of updatePose); only what hangs
+    // below it goes stale. A fresh object's ancestors are fresh, so the parent's pose is at hand.
+    pose_.rotation = !pp || (identityParent && plain(local)) ? local : pp->rotation * local;
+    if (moveWatched_) world_->objectMoved(*this, false);
+    for (auto& ch : children_)
+        if (!ch->poseStale_) ch->markPoseStale();
 }
 
 Vector3 GameObject::transformPoint(Vector3 local) const {
@@ -253,8 +304,17 @@ Vector3 GameObject::inverseTransformPoint(Vector3 world) const {
 }
 
 void GameObject::setPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    poseChanged();
+    const Pose* pp = parent_ ? &parent_->pose() : nullptr;
+    const bool direct = !pp || (plain(p) && isIdentity(pp->position, pp->rotation, pp->scale));
+    const Vector3 local = direct ? p : parent_->inverseTransformPoint(p);
+    if (sameBits(local, localPosition_)) return;
+    localPosition_ = local;
+    if (poseStale_) return;
+    // As for a turn: the rotation and scale are untouched, the position is that of updatePose.
+    pose_.position = direct ? local : pp->position + pp->rotation * Vector3::scale(pp->scale, local);
+    if (moveWatched_) world_->objectMoved(*this, false);
+    for (auto& ch : children_)
+        if (!ch->poseStale_) ch->markPoseStale();
 }
 
 void GameObject::lookAt(Vector3 target, Vector3 worldUp) {

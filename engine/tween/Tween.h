@@ -137,13 +137,9 @@ private:
     Tween* root();
     const Tween* root() const;
     bool rootKilled() { return root()->killed_; }
-    bool targetsAlive() const;
-    // Outermost tweens: whether the targets still live, asked again only when code outside the
-    // tweens (a callback, a custom getter or setter) has run since the last answer in this pass;
-    // nothing else can destroy an object while the tweens step.
+    // Whether the targets still live, asked of the objects only when some object has ended since
+    // the last answer (EndedObjects.h): hundreds of tweens step every frame and objects seldom end.
     bool targetsStillAlive();
-    // Counts calls out of the tweens into other code; each pass of a runner starts a new count.
-    static thread_local uint32_t outsideCalls;
     void addTarget(const Target& target);
     void addTargets(const Targets& targets);
     bool adopt(Tween& tween, const char* what);
@@ -180,6 +176,8 @@ private:
     LoopType loopType_ = LoopType::Restart;
     bool relative_ = false;
     bool fastRotate_ = true;
+    // Known to the runner's index by target (TweenRunner::killTarget).
+    bool indexed_ = false;
     int loops_ = 1;
     uint64_t createdFrame_ = 0;
     double elapsed_ = 0;
@@ -191,8 +189,9 @@ private:
     // The sequence that holds this tween; it tells its tweens when it goes.
     Tween* parent_ = nullptr;
     Targets targets_;
+    // The count of ended objects when the targets were last found alive (none yet: never).
+    uint64_t aliveAt_ = ~uint64_t{0};
     Ease ease_ = Ease::OutQuad;
-    uint32_t aliveAt_ = 0;
     // Built-in drives: the object, the goal, and the start and change read when the tween begins
     // (an axis keeps its floats in x).
     Weak<GameObject> object_;

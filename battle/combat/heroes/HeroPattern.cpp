@@ -69,7 +69,8 @@ void HeroPattern::start() {
     GameObject* root = gameObject()->parent();
     CharacterRoot = root ? root->getComponent<HeroInfo>() : nullptr;
     CharacterRootTranform = gameObject();
-    auto& layers = w.service<engine::Physics>().layers();
+    physics_ = &w.service<engine::Physics>();
+    auto& layers = physics_->layers();
     Monster_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Monster")));
     Character_m_Mask = static_cast<int>(engine::LayerTable::maskOf(layers.layerOf("Character")));
     if (GameObject* castle = w.find("Castle")) CastlePos = castle->position();
@@ -133,7 +134,7 @@ void HeroPattern::MonsterTargetCal() {
     const float r = CharacterRoot->HeroATKRange;
     const engine::Vector3 centre = CharacterRoot->gameObject()->position();
     const engine::Vector3 model = gameObject()->position();
-    auto& physics = world().service<engine::Physics>();
+    engine::Physics& physics = physics_ ? *physics_ : world().service<engine::Physics>();
     int best = 100;
     physics.overlapSphere(centre, r, inRange_, {static_cast<uint32_t>(Monster_m_Mask), true});
     for (engine::Collider* c : inRange_) {

@@ -17,6 +17,7 @@ class HeroInfo;
 class CharacterWeapon;
 namespace engine {
 class Collider;
+class Physics;
 }
 
 class HeroPattern : public engine::Behaviour {
@@ -102,5 +103,7 @@ public:
 private:
     void DispatchSkill(int heroNumber);
     std::vector<engine::Collider*> inRange_;  // kept between target searches, so they allocate nothing
+    // The world's physics, found at the start: an idle hero searches every frame.
+    engine::Physics* physics_ = nullptr;
     engine::RoutineHandle cycle_;
 };

@@ -1,7 +1,9 @@
 #include "battle/combat/monsters/MonsterPattern1.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/monsters/MonsterInfo.h"
@@ -25,6 +27,28 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float angle = Quaternion::angle(from, to);
     if (angle <= 0 || maxDegrees <= 0) return maxDegrees <= 0 ? from : to;
     return Quaternion::slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+bool SameBits(Quaternion a, Quaternion b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
+
+// Puts `root` at the world point `p` as setPosition does, and gives back the world position it
+// then reads (the parent's transform of its new local position, the same sum position() would
+// work out). The walk turns the root right after the step; leaving the pose stale in between
+// means the step and the turn mark it stale (and report the move to the physics) once, not twice.
+Vector3 StepTo(GameObject& root, Vector3 p) {
+    GameObject* parent = root.parent();
+    if (!parent) {
+        root.setLocalPosition(p);
+        return p;
+    }
+    const Vector3 local = parent->inverseTransformPoint(p);
+    root.setLocalPosition(local);
+    return parent->transformPoint(local);
 }
 
 }  // namespace
@@ -208,17 +232,22 @@ void MonsterPattern1::Walk() {
         return;
     }
     const Vector3 target = MonsterMoveLinePoint[t];
+    GameObject& root = *MonsterObjTranform;
+    bool stepped = false;
+    Vector3 at;
     if (back) {
-        MonsterObjTranform->setPosition(Vector3::moveTowards(CurrPoint, target, BackMoveSpeed * dt));
+        at = StepTo(root, Vector3::moveTowards(CurrPoint, target, BackMoveSpeed * dt));
+        stepped = true;
     } else if (!m.CharacterAttackCheck) {
-        MonsterObjTranform->setPosition(Vector3::moveTowards(CurrPoint, target, m.MoveSpeed * dt));
+        at = StepTo(root, Vector3::moveTowards(CurrPoint, target, m.MoveSpeed * dt));
+        stepped = true;
         if (!m.RunAnimationCheck) {
             SetAnimatorState(static_cast<int>(MonsterState));
             m.RunAnimationCheck = true;
         }
     }
     if (Vector3::distance(CurrPoint, target) > 0.01f) {
-        LookAtPath(MonsterObjTranform, target);
+        if (!m.MonsterBackMoveCheck) TurnTowards(root, stepped ? at : root.position(), target);
         return;
     }
     if (!back) {
@@ -232,11 +261,18 @@ void MonsterPattern1::Walk() {
 
 void MonsterPattern1::LookAtPath(GameObject* obj, Vector3 target) {
     if (!obj || MonsterObj->MonsterBackMoveCheck) return;
-    Vector3 dir = target - obj->position();
+    TurnTowards(*obj, obj->position(), target);
+}
+
+void MonsterPattern1::TurnTowards(GameObject& obj, Vector3 at, Vector3 target) {
+    Vector3 dir = target - at;
     dir.y = 0;
     if (dir.sqrMagnitude() < 1e-10f) return;
     float maxDegrees = 600 * MonsterObj->MoveSpeed * world().time().deltaTime;
-    obj->setLocalRotation(RotateTowards(obj->localRotation(), Quaternion::lookRotation(dir), maxDegrees));
+    const Quaternion from = obj.localRotation();
+    const Quaternion to = RotateTowards(from, Quaternion::lookRotation(dir), maxDegrees);
+    // A monster already facing its way keeps its pose (and its place in the physics' grid).
+    if (!SameBits(from, to)) obj.setLocalRotation(to);
 }
 
 void MonsterPattern1::Attack() {

@@ -138,6 +138,8 @@ public:
 
 private:
     bool BuiltOnce = false;
+    // LookAtPath from a known world position `at` of `obj`.
+    void TurnTowards(engine::GameObject& obj, engine::Vector3 at, engine::Vector3 target);
     // A shot at the castle from `key`, `h` above the root, `f` ahead along its own facing.
     engine::GameObject* CastleShot(const char* key, int damage, float h, float f);
     void AimTurn(engine::GameObject* obj, engine::Vector3 target, float w);

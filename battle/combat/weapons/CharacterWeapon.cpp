@@ -146,11 +146,13 @@ void CharacterWeapon::update() {
         }
     } else {
         self->setPosition(Vector3::moveTowards(self->position(), SavePosition, WeaponSpeed * dt));
-        if (Vector3::distance(self->position(), SavePosition) > 0) self->lookAt(SavePosition);
+        // Turning to the aim point leaves the position where it is, so one distance serves both.
+        const float left = Vector3::distance(self->position(), SavePosition);
+        if (left > 0) self->lookAt(SavePosition);
+        if (!MoveWeaponCheck && left <= kArriveDistance) Arrive();
+        return;
     }
-
-    if (MoveWeaponCheck || Vector3::distance(self->position(), SavePosition) > kArriveDistance) return;
-    Arrive();
+    // Objects that move by themselves (and zones) never arrive.
 }
 
 void CharacterWeapon::Arrive() {

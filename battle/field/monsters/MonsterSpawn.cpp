@@ -2,7 +2,10 @@
 // fills its record from the catalogue, scales it by level and stage kind, places it on its path
 // and gives it a health bar.
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/monsters/MonsterCatalogue.h"
@@ -112,9 +115,11 @@ int GameScene::MonsterListIndex(const GameObject* root) const {
     // A live object is named by exactly one id, so the entries are compared without resolving
     // each of them (every hit and every death asks, on lists of hundreds).
     if (!root->alive()) return -1;
-    const engine::ObjectId id = root->id();
-    for (size_t i = 0; i < MonsterList.size(); ++i)
-        if (MonsterList[i].id() == id) return static_cast<int>(i);
+    // Both halves of the id in one compare.
+    const uint64_t id = std::bit_cast<uint64_t>(root->id());
+    const engine::Weak<GameObject>* entry = MonsterList.data();
+    for (size_t i = 0, n = MonsterList.size(); i < n; ++i)
+        if (std::bit_cast<uint64_t>(entry[i].id()) == id) return static_cast<int>(i);
     return -1;
 }
 
@@ -169,14 +174,27 @@ void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monst
     }
 }
 
+MonsterInfo* GameScene::HpbarRecordOf(size_t index, GameObject& root) {
+    if (index >= HpbarRecords.size()) HpbarRecords.resize(index + 1);
+    HpbarRecord& r = HpbarRecords[index];
+    // A component kept alive stays its object's first live MonsterInfo: components are only
+    // ever added after the others, and a destroyed one never comes back.
+    if (r.root == root.id())
+        if (MonsterInfo* info = r.info.get()) return info;
+    MonsterInfo* info = root.getComponent<MonsterInfo>();
+    r = {root.id(), engine::Weak<MonsterInfo>(info)};
+    return info;
+}
+
 void GameScene::MonsterHpbarUpdate() {
     // The camera and the bars' canvas are looked up once for all bars.
     engine::WidgetFollow follow(world());
-    for (size_t i = 0; i < MonsterHpbarList.size() && i < MonsterList.size(); ++i) {
+    const size_t n = std::min(MonsterHpbarList.size(), MonsterList.size());
+    for (size_t i = 0; i < n; ++i) {
         GameObject* root = MonsterList[i].get();
-        GameObject* bar = MonsterHpbarList[i].get();
-        auto* info = root ? root->getComponent<MonsterInfo>() : nullptr;
-        if (info) PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
+        if (!root) continue;
+        if (MonsterInfo* info = HpbarRecordOf(i, *root))
+            PlaceBar(follow, MonsterHpbarList[i].get(), root, info->MonsterHpbarOffset * ScreenRate);
     }
 }
 

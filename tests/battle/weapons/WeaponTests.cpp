@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "battle/field/BattleFixture.h"
 #include "battle/combat/ObjectPool.h"
@@ -357,4 +360,47 @@ TEST(NonTargetWeaponRemove, ReturnsOnlyStrictlyOutsideTheField) {
         if (s->activeSelf()) ReturnToEffectPool(*b.w, s);
         s->getComponent<NonTargetWeaponRemove>()->setEnabled(false);
     }
+}
+
+// Shots read and write their pose every frame and their positions decide when and where they hit,
+// so the floats of a flight are pinned against a recorded run: every frame's position and
+// rotation of three shots (two chasing walking monsters, one whose target dies on the way) and
+// of their targets are folded, in order, into one digest.
+TEST(CharacterWeapon, FlightsGiveTheRecordedPositionsAndRotations) {
+    WeaponBattle b;
+    uint64_t h = 1469598103934665603ull;
+    long count = 0;
+    auto add = [&](float f) {
+        h ^= std::bit_cast<uint32_t>(f);
+        h *= 1099511628211ull;
+        ++count;
+    };
+    auto addPose = [&](GameObject* o) {
+        const Vector3 p = o->position();
+        const engine::Quaternion q = o->rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) add(f);
+    };
+    std::vector<GameObject*> targets;
+    for (int i = 0; i < 3; ++i) {
+        b.g->MonsterMake(10, 0, 0.08f * static_cast<float>(i - 1), 0, false, 0);
+        targets.push_back(b.g->MonsterList.back().get());
+    }
+    b.w.frames(40);  // the monsters are on their way
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* s = b.shot(Vector3{-1.5f + i, 0.4f, -2.5f + 0.5f * i});
+        hero_links::LoadWeapon(s, *b.hero, targets[i], 50, 2.5f + 0.5f * i, false, false);
+        shots.push_back(s);
+    }
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame == 10) b.g->Collision_Monster(nullptr, nullptr, targets[2], 1e12f, false, false, false, false);
+        b.w.frames(1);
+        for (GameObject* s : shots)
+            if (s->activeSelf()) addPose(s);
+        for (GameObject* m : targets)
+            if (m->activeSelf()) addPose(m);
+    }
+    for (GameObject* s : shots) EXPECT_TRUE(b.parked(s, "Character7_Weapon"));
+    EXPECT_EQ(count, 4557);
+    EXPECT_EQ(h, 11887312808532054270u) << "digest " << h;
 }
