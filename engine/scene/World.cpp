@@ -25,6 +25,8 @@ World::~World() {
     persistent_.reset();
     graveyard_.clear();
     componentGraveyard_.clear();
+    // A service that looks up another while it goes finds it as before, by the list.
+    servicesBySlot_.clear();
     services_.clear();
 }
 

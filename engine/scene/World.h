@@ -8,6 +8,7 @@
 //   (animators, tweens) -> lateUpdate -> LateFrame hooks -> scene load -> destroy flush -> input
 //   edges cleared.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -208,6 +209,9 @@ private:
     int nextHookId_ = 1;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    // The same services by a small number per service class, so the lookups the battle makes
+    // many times a frame cost an index instead of comparing type names down the list.
+    std::vector<void*> servicesBySlot_;
     // The last active object each name was found as. Only ever answers with an object that is
     // still alive, still has that name and is active; anything else falls back to the scan.
     mutable std::unordered_map<std::string, Weak<GameObject>> findCache_;
@@ -236,17 +240,34 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     return out;
 }
 
+namespace detail {
+inline size_t nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+template <class T>
+size_t serviceSlot() {
+    static const size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& World::service() {
     if (T* t = findService<T>()) return *t;
     auto p = std::make_shared<T>(*this);
     T* raw = p.get();
     services_.emplace_back(std::type_index(typeid(T)), std::shared_ptr<void>(p));
+    const size_t slot = detail::serviceSlot<T>();
+    if (servicesBySlot_.size() <= slot) servicesBySlot_.resize(slot + 1, nullptr);
+    servicesBySlot_[slot] = raw;
     return *raw;
 }
 
 template <class T>
 T* World::findService() const {
+    const size_t slot = detail::serviceSlot<T>();
+    if (slot < servicesBySlot_.size() && servicesBySlot_[slot]) return static_cast<T*>(servicesBySlot_[slot]);
     for (auto& [type, ptr] : services_)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
     return nullptr;

@@ -133,3 +133,36 @@ TEST(DevicePreferences, TheDeviceIdentifierIsMadeOnceAndKept) {
     EXPECT_EQ(Device(dir).uniqueIdentifier(), first);
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+struct CounterService {
+    explicit CounterService(World&) {}
+    int value = 0;
+};
+// Made first by the other's constructor, so it lands before it in the world's list.
+struct InnerService {
+    explicit InnerService(World&) {}
+    int value = 0;
+};
+struct OuterService {
+    explicit OuterService(World& w) : inner(&w.service<InnerService>()) {}
+    InnerService* inner;
+};
+}  // namespace
+
+TEST(WorldServices, OnePerWorldFoundAgainAndSeparateAcrossWorlds) {
+    TestWorld a, b;
+        EXPECT_EQ(a->findService<CounterService>(), nullptr);
+        a->service<CounterService>().value = 5;
+        EXPECT_EQ(&a->service<CounterService>(), a->findService<CounterService>());
+        EXPECT_EQ(a->service<CounterService>().value, 5);
+        // The other world has none until it asks, and then its own.
+        EXPECT_EQ(b->findService<CounterService>(), nullptr);
+        EXPECT_EQ(b->service<CounterService>().value, 0);
+        EXPECT_NE(&b->service<CounterService>(), &a->service<CounterService>());
+
+        OuterService& outer = a->service<OuterService>();
+        EXPECT_EQ(outer.inner, a->findService<InnerService>());
+        EXPECT_EQ(&a->service<InnerService>(), outer.inner);
+        EXPECT_EQ(b->findService<InnerService>(), nullptr);
+}
