@@ -24,6 +24,10 @@ namespace {
 using MS = ::MonsterState;
 
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    // A monster walking straight already faces its goal: the angle would come out exactly 0
+    // (the arc cosine of 1), so it is not worked out.
+    const float d = std::fabs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w);
+    if (d >= 1) return maxDegrees <= 0 ? from : to;
     float angle = Quaternion::angle(from, to);
     if (angle <= 0 || maxDegrees <= 0) return maxDegrees <= 0 ? from : to;
     return Quaternion::slerp(from, to, std::min(1.0f, maxDegrees / angle));
