@@ -123,9 +123,9 @@ TEST(MonsterWalk, StepsAndTurnsAsIfThePoseWereReadAfterTheStep) {
     }
 }
 
-// The bars read their monsters' records from one frame to the next; the list under them changes:
-// entries are swapped and dropped, roots come back from the pool as other kinds, a record is
-// replaced by a new one.
+// Each bar follows the monster of its own list entry, from that monster's first live record, while
+// the list changes under it: entries are swapped and dropped, roots come back from the pool as
+// other kinds, a record is replaced by a new one.
 TEST(MonsterHpbars, EveryBarStandsWhereItsMonstersFirstRecordPutsIt) {
     BattleFixture f;
     GameScene* g = f.enterNormal();
