@@ -1,6 +1,7 @@
 #include "battle/combat/ObjectPool.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
@@ -19,6 +20,56 @@ GameObject* PooledObject::CreateItem(engine::World& world, GameObject* parent) {
     return raw;
 }
 
+bool ParkedSet::contains(uint64_t key) const {
+    if (size_ == 0) return false;
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = home(key);; i = (i + 1) & mask) {
+        if (keys_[i] == key) return true;
+        if (keys_[i] == 0) return false;
+    }
+}
+
+void ParkedSet::insert(uint64_t key) {
+    if ((size_ + 1) * 2 > keys_.size()) grow();
+    const size_t mask = keys_.size() - 1;
+    size_t i = home(key);
+    for (; keys_[i] != 0; i = (i + 1) & mask)
+        if (keys_[i] == key) return;
+    keys_[i] = key;
+    ++size_;
+}
+
+void ParkedSet::erase(uint64_t key) {
+    if (size_ == 0) return;
+    const size_t mask = keys_.size() - 1;
+    size_t i = home(key);
+    for (; keys_[i] != key; i = (i + 1) & mask)
+        if (keys_[i] == 0) return;
+    // Later keys of the same run move back into the gap, so every key stays reachable from its
+    // home without markers for removed ones.
+    for (size_t j = (i + 1) & mask; keys_[j] != 0; j = (j + 1) & mask) {
+        const size_t h = home(keys_[j]);
+        // Key j may fill the gap at i unless its home lies cyclically in (i, j].
+        const bool homeBetween = i <= j ? (h > i && h <= j) : (h > i || h <= j);
+        if (!homeBetween) {
+            keys_[i] = keys_[j];
+            i = j;
+        }
+    }
+    keys_[i] = 0;
+    --size_;
+}
+
+void ParkedSet::grow() {
+    std::vector<uint64_t> old = std::move(keys_);
+    const size_t capacity = old.empty() ? 16 : old.size() * 2;
+    keys_.assign(capacity, 0);
+    shift_ = 64 - std::countr_zero(capacity);
+    size_ = 0;
+    for (uint64_t k : old)
+        if (k != 0) insert(k);
+}
+
 namespace {
 uint64_t Identity(engine::ObjectId id) { return static_cast<uint64_t>(id.slot) << 32 | id.generation; }
 }  // namespace
@@ -31,7 +82,7 @@ void PooledObject::Initialize(engine::World& world, GameObject* parent) {
         }
 }
 
-bool PooledObject::Holds(const GameObject* item) const { return item && parked.count(Identity(item->id())) != 0; }
+bool PooledObject::Holds(const GameObject* item) const { return item && parked.contains(Identity(item->id())); }
 
 GameObject* PooledObject::PopFromPool(engine::World& world, GameObject* parent) {
     // Parked objects that were destroyed some other way are skipped.

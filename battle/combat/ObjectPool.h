@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -33,13 +32,31 @@ private:
     static inline engine::Weak<T> instance_;
 };
 
+// The identities (slot and generation, never 0) of an entry's parked objects. Open addressing:
+// once the table has grown to the entry's size, parking and handing out allocate nothing, where
+// a node set made and freed a node for every hit's number and spark.
+class ParkedSet {
+public:
+    bool contains(uint64_t key) const;
+    void insert(uint64_t key);
+    void erase(uint64_t key);
+    size_t size() const { return size_; }
+
+private:
+    size_t home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void grow();
+    std::vector<uint64_t> keys_;  // 0: empty; the size is a power of two
+    size_t size_ = 0;
+    int shift_ = 64;
+};
+
 struct PooledObject {
     std::string poolItemName;
     std::string poolTemplate;  // resource path of the template that is cloned when the entry grows
     int poolCount = 0;         // clones made once when the pool starts
     std::deque<engine::Weak<engine::GameObject>> poolList;
     // The objects in poolList, by their identity (slot and generation), so a return needs no walk.
-    std::unordered_set<uint64_t> parked;
+    ParkedSet parked;
 
     void Initialize(engine::World& world, engine::GameObject* parent);
     engine::GameObject* PopFromPool(engine::World& world, engine::GameObject* parent);

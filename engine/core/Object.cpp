@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/EndedObjects.h"
+
 namespace engine {
 
 Object::Object() {
@@ -24,6 +26,7 @@ Object::~Object() {
     if (++s.generation == 0) s.generation = 1;
     t.freeSlots.push_back(id_.slot);
     --t.live;
+    ++detail::endedObjects;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/EndedObjects.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,7 @@ GameObject* World::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
 void World::destroy(GameObject* object) {
     if (!object || !object->alive()) return;
     object->markDestroyedRecursive();
+    ++detail::endedObjects;
     object->propagateActive(false);
     std::unique_ptr<GameObject> owned = object->detach();
     object->scene_ = nullptr;
@@ -54,6 +57,7 @@ void World::destroy(Component* component) {
     if (!component || !component->alive()) return;
     GameObject* owner = component->gameObject();
     component->markDestroyRequested();
+    ++detail::endedObjects;
     component->onRemoved();
     if (auto* b = asBehaviour(component)) {
         routines_.stopOwner(b);
@@ -65,6 +69,7 @@ void World::destroy(Component* component) {
         if (it->get() == component) {
             componentGraveyard_.push_back(std::move(*it));
             list.erase(it);
+            ++owner->componentsVersion_;
             break;
         }
     }
@@ -219,6 +224,7 @@ void World::deactivateBehaviour(Behaviour* b) {
     auto it = slotOf(activeSlots_, b->order_);
     if (it != activeSlots_.end() && it->order == b->order_ && it->behaviour == b) {
         it->behaviour = nullptr;
+        it->passes = 0;  // the passes pass over a hole without a second test
         ++activeHoles_;
     }
 }
@@ -226,25 +232,31 @@ void World::deactivateBehaviour(Behaviour* b) {
 template <class F>
 void World::forEachActive(uint8_t pass, F&& visit) {
     const uint64_t limit = nextOrder_;
-    uint64_t inserts = activeInserts_;
     size_t i = 0;
-    while (i < activeSlots_.size()) {
-        const ActiveSlot slot = activeSlots_[i];
-        if (slot.order >= limit) break;
-        if (slot.behaviour && (slot.passes & pass)) {
-            visit(slot.behaviour);
-            // Still in its slot (so still alive): a pass it turned out to have nothing for is
-            // skipped from now on.
-            ActiveSlot* now = activeInserts_ == inserts ? &activeSlots_[i] : nullptr;
-            if (!now) {
-                auto at = slotOf(activeSlots_, slot.order);
-                if (at != activeSlots_.end() && at->order == slot.order) now = &*at;
-            }
-            if (now && now->behaviour == slot.behaviour) now->passes = slot.behaviour->passes_;
+    for (;;) {
+        // Nothing changes between two visits, so the slots up to the next one with work for this
+        // pass are passed over in a tight loop; a hole has no passes. The slots come in order,
+        // so the first one added during the pass ends it.
+        const ActiveSlot* slots = activeSlots_.data();
+        const size_t n = activeSlots_.size();
+        while (i < n && !(slots[i].passes & pass)) ++i;
+        if (i >= n || slots[i].order >= limit) break;
+        const ActiveSlot slot = slots[i];
+        // The behaviours lie all over the heap: ask for the next ones while this one runs.
+        if (i + 2 < n) __builtin_prefetch(slots[i + 2].behaviour);
+        if (i + 4 < n) __builtin_prefetch(slots[i + 4].behaviour);
+        const uint64_t inserts = activeInserts_;
+        visit(slot.behaviour);
+        // Still in its slot (so still alive): a pass it turned out to have nothing for is
+        // skipped from now on.
+        ActiveSlot* now = activeInserts_ == inserts ? &activeSlots_[i] : nullptr;
+        if (!now) {
+            auto at = slotOf(activeSlots_, slot.order);
+            if (at != activeSlots_.end() && at->order == slot.order) now = &*at;
         }
+        if (now && now->behaviour == slot.behaviour) now->passes = slot.behaviour->passes_;
         if (activeInserts_ != inserts) {
             // Something was slotted in before the end: continue after the one just visited.
-            inserts = activeInserts_;
             auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
                                          [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
             i = static_cast<size_t>(next - activeSlots_.begin());

@@ -13,6 +13,64 @@ RoutineEntry*& currentEntry() {
     static RoutineEntry* current = nullptr;
     return current;
 }
+
+namespace {
+// Frames are handed out in steps of 64 bytes up to 2 KiB; larger ones go straight to the heap.
+// Each thread keeps its own lists, of a bounded length, freed when the thread ends.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+constexpr std::size_t kSpareFrames = 256;
+struct FrameLists {
+    std::vector<void*> spare[kFrameClasses];
+    ~FrameLists() {
+        closed() = true;
+        for (auto& list : spare)
+            for (void* f : list) ::operator delete(f);
+    }
+    // Frames freed after the lists went (a world that outlives its thread) go to the heap.
+    static bool& closed() {
+        thread_local bool gone = false;
+        return gone;
+    }
+};
+FrameLists& frameLists() {
+    thread_local FrameLists lists;
+    return lists;
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseFrames = false;  // the address checker must see every frame come and go
+#else
+constexpr bool kReuseFrames = true;
+#endif
+}  // namespace
+
+void* allocateRoutineFrame(std::size_t size) {
+    const std::size_t c = (size + kFrameStep - 1) / kFrameStep;
+    if (!kReuseFrames || c == 0 || c > kFrameClasses || FrameLists::closed()) return ::operator new(size);
+    auto& list = frameLists().spare[c - 1];
+    if (list.empty()) return ::operator new(c * kFrameStep);
+    void* f = list.back();
+    list.pop_back();
+    return f;
+}
+
+void freeRoutineFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t c = (size + kFrameStep - 1) / kFrameStep;
+    if (!kReuseFrames || c == 0 || c > kFrameClasses || FrameLists::closed()) {
+        ::operator delete(frame);
+        return;
+    }
+    auto& list = frameLists().spare[c - 1];
+    if (list.size() >= kSpareFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        list.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
 }  // namespace detail
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -115,7 +173,12 @@ RoutineHandle RoutineRunner::start(const Object* owner, Routine routine) {
     entry->root = routine.release();
     entry->leaf = entry->root;
     detail::RoutineEntry& e = *entry;
-    byOwner_[owner].push_back(&e);
+    detail::OwnerRoutines& list = byOwner_[owner];
+    e.ownerList = &list;
+    e.ownerPrev = list.last;
+    e.ownerNext = nullptr;
+    (list.last ? list.last->ownerNext : list.first) = &e;
+    list.last = &e;
     resume(e);
     RoutineHandle handle{e.id};
     if (e.done || e.stopped) {
@@ -208,10 +271,20 @@ void RoutineRunner::stop(RoutineHandle handle) {
 void RoutineRunner::stopOwner(const Object* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
-    // Taken out first: a routine's frame that goes may start or stop routines of its own.
-    std::vector<detail::RoutineEntry*> mine = std::move(it->second);
+    // Taken out first: a routine's frame that goes may start or stop routines of its own. Most
+    // owners have one or two, which stay on the stack.
+    constexpr size_t kNear = 8;
+    detail::RoutineEntry* near[kNear];
+    std::vector<detail::RoutineEntry*> far;
+    size_t n = 0;
+    for (detail::RoutineEntry* e = it->second.first; e; e = e->ownerNext, ++n) {
+        e->ownerList = nullptr;
+        if (n < kNear) near[n] = e;
+        else far.push_back(e);
+    }
     byOwner_.erase(it);
-    for (detail::RoutineEntry* e : mine) {
+    for (size_t i = 0; i < n; ++i) {
+        detail::RoutineEntry* e = i < kNear ? near[i] : far[i - kNear];
         if (!e->done) {
             e->stopped = true;
             destroyEntry(*e);
@@ -286,14 +359,8 @@ void RoutineRunner::step() {
 void RoutineRunner::compact() {
     if (depth_ != 0 || stepping_) return;
     // Freeing may not start or stop routines (the frames are already gone), so the list holds.
-    // Each owner's list is swept once for all of its freed entries: an owner with many routines
-    // would otherwise be searched once per entry.
-    std::sort(dead_.begin(), dead_.end(), [](const detail::RoutineEntry* a, const detail::RoutineEntry* b) {
-        return std::less<const Object*>()(a->ownerRaw, b->ownerRaw);
-    });
-    for (size_t i = 0; i < dead_.size(); ++i)
-        if (i == 0 || dead_[i]->ownerRaw != dead_[i - 1]->ownerRaw) unlist(*dead_[i]);
     for (detail::RoutineEntry* e : dead_) {
+        unlist(*e);
         setPolled(*e, false);
         EntryMap::node_type node = entries_.extract(e->id);
         if (node && spareEntries().size() < kSpareEntries) {
@@ -304,12 +371,14 @@ void RoutineRunner::compact() {
     dead_.clear();
 }
 
-void RoutineRunner::unlist(const detail::RoutineEntry& e) {
-    auto it = byOwner_.find(e.ownerRaw);
-    if (it == byOwner_.end()) return;
-    // Every freed entry of this owner goes; they are all being freed now.
-    std::erase_if(it->second, [](const detail::RoutineEntry* x) { return x->dead; });
-    if (it->second.empty()) byOwner_.erase(it);
+void RoutineRunner::unlist(detail::RoutineEntry& e) {
+    detail::OwnerRoutines* list = e.ownerList;
+    if (!list) return;
+    (e.ownerPrev ? e.ownerPrev->ownerNext : list->first) = e.ownerNext;
+    (e.ownerNext ? e.ownerNext->ownerPrev : list->last) = e.ownerPrev;
+    e.ownerList = nullptr;
+    e.ownerPrev = e.ownerNext = nullptr;
+    if (!list->first) byOwner_.erase(e.ownerRaw);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 // deactivated or destroyed, or when it is stopped by handle.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,13 +31,20 @@ struct Time;
 
 namespace detail {
 struct RoutineEntry;
-}
+// Routine frames come from per-size free lists: a battle starts and ends dozens of short routines
+// a frame (an effect's timed return, a number's fade), each a frame of the same few sizes.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 class Routine {
 public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
         detail::RoutineEntry* entry = nullptr;
+
+        static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -88,6 +96,12 @@ namespace detail {
 
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
 
+// The routines of one owner, oldest first, linked through their entries.
+struct OwnerRoutines {
+    RoutineEntry* first = nullptr;
+    RoutineEntry* last = nullptr;
+};
+
 struct RoutineEntry {
     uint64_t id = 0;
     Weak<Object> owner;                // the behaviour it belongs to
@@ -103,6 +117,10 @@ struct RoutineEntry {
     bool done = false;
     bool polled = false;  // in the runner's list of waits looked at every frame
     bool dead = false;    // its frame is gone; the runner frees the entry once nothing runs
+    // Its place in its owner's list (null once the list was taken out by stopOwner).
+    OwnerRoutines* ownerList = nullptr;
+    RoutineEntry* ownerPrev = nullptr;
+    RoutineEntry* ownerNext = nullptr;
 };
 
 // The entry whose routine is being resumed; awaitables record their wait on it.
@@ -164,7 +182,7 @@ private:
     void setPolled(detail::RoutineEntry& e, bool polled);
     void destroyEntry(detail::RoutineEntry& e);
     void compact();
-    void unlist(const detail::RoutineEntry& e);
+    void unlist(detail::RoutineEntry& e);
     void dropStaleTimed();
 
     const Time& time_;
@@ -188,8 +206,9 @@ private:
     std::vector<detail::RoutineEntry*> visit_;
     // The routines of each owner that started one since it was last stopped, in the order they
     // started, so stopping an owner (every object that goes back to a pool) walks only its own.
-    // An entry leaves its owner's list when it is freed.
-    std::unordered_map<const Object*, std::vector<detail::RoutineEntry*>> byOwner_;
+    // An entry leaves its owner's list when it is freed, in one step: an owner that starts many
+    // routines (the battle controller's effect returns) is never searched.
+    std::unordered_map<const Object*, detail::OwnerRoutines> byOwner_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
     bool stepping_ = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/EndedObjects.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -28,8 +29,6 @@ float shortAngle(float degrees) {
 
 float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
-
-thread_local uint32_t Tween::outsideCalls = 0;
 
 // ---- settings ---------------------------------------------------------------------------------
 
@@ -104,7 +103,8 @@ void Tween::addTarget(const Target& target) {
         // A sequence of moves of one object names it once: it is checked once per step.
         if (t->targets_.contains(target.ref)) continue;
         t->targets_.push_back(target);
-        if (t->runner_) t->runner_->indexTarget(*t, target.ref.id(), target.owner);
+        t->aliveAt_ = ~uint64_t{0};
+        if (t->runner_ && t->indexed_) t->runner_->indexTarget(*t, target.ref.id(), target.owner);
     }
 }
 
@@ -150,7 +150,8 @@ bool Tween::adopt(Tween& tween, const char* what) {
 
 void Tween::addItem(Item item) {
     // Kept in order of start; an item starting with others goes after them.
-    if (items_.empty()) items_.reserve(4);
+    // Room for a damage number's five tweens and a callback at once, so building one grows it once.
+    if (items_.empty()) items_.reserve(6);
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double start, const Item& i) { return start < i.start; });
     items_.insert(at, std::move(item));
@@ -233,24 +234,20 @@ double Tween::totalDuration() const {
     return loopDuration() * loops_;
 }
 
-bool Tween::targetsAlive() const { return targets_.alive(); }
-
 bool Tween::targetsStillAlive() {
-    if (aliveAt_ == outsideCalls) return true;
+    if (aliveAt_ == detail::endedObjects) return true;
     if (!targets_.alive()) return false;
-    aliveAt_ = outsideCalls;
+    aliveAt_ = detail::endedObjects;
     return true;
 }
 
 // ---- playing ----------------------------------------------------------------------------------
 
 void Tween::advance(double seconds) {
-    // The first question of a pass is always asked: objects come and go between passes.
-    if (!targetsAlive()) {
+    if (!targetsStillAlive()) {
         killed_ = true;
         return;
     }
-    aliveAt_ = outsideCalls;
     elapsed_ += seconds;
     double t = elapsed_ - delay_;
     if (t < -kTimeEpsilon) return;
@@ -266,10 +263,7 @@ void Tween::advance(double seconds) {
     renderTo(t);
     if (killed_ || !done) return;
     complete_ = true;
-    if (onComplete_ && targetsStillAlive()) {
-        ++outsideCalls;
-        onComplete_();
-    }
+    if (onComplete_ && targetsStillAlive()) onComplete_();
 }
 
 void Tween::renderTo(double t) {
@@ -280,10 +274,13 @@ void Tween::renderTo(double t) {
     }
     const double d = loopDuration();
     if (loops_ == 1) {
-        // One play (almost every tween): no loop ends to cross, and the time within the loop is
-        // the time itself.
+        // One play (almost every tween): no loop ends to cross, the time within the loop is the
+        // time itself, and the first loop plays forwards whatever the loop type (applyAt(0, t)).
         t = std::clamp(t, 0.0, d);
-        applyAt(0, t);
+        const double progress = d > 0 ? t / d : 1.0;
+        const float eased = evaluateEase(ease_, static_cast<float>(progress));
+        if (kind_ == Kind::Value) applyValue(eased, 0);
+        else renderSequence(std::clamp(static_cast<double>(eased) * d, 0.0, d));
         lastT_ = t;
         return;
     }
@@ -331,10 +328,7 @@ void Tween::captureStart() {
     GameObject* o = object_.get();
     switch (drive_) {
         case Drive::Custom:
-            if (capture_) {
-                ++outsideCalls;
-                capture_(relative_);
-            }
+            if (capture_) capture_(relative_);
             return;
         case Drive::Rotation:
         case Drive::LocalRotation:
@@ -367,10 +361,7 @@ void Tween::captureStart() {
 
 void Tween::applyValue(float eased, int addedLoops) {
     if (drive_ == Drive::Custom) {
-        if (apply_) {
-            ++outsideCalls;
-            apply_(eased, addedLoops);
-        }
+        if (apply_) apply_(eased, addedLoops);
         return;
     }
     GameObject* o = object_.get();
@@ -465,7 +456,6 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
             top->killed_ = true;
             return false;
         }
-        ++outsideCalls;
         (*item.callback)();
         return !top->killed_;
     }
@@ -496,7 +486,6 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
     if (done && !c.complete_) {
         c.complete_ = true;
         if (c.onComplete_) {
-            ++outsideCalls;
             c.onComplete_();
             if (top->killed_) return false;
         }

@@ -245,6 +245,16 @@ void TweenRunner::indexTarget(Tween& tween, ObjectId target, ObjectId owner) {
     }
 }
 
+void TweenRunner::indexNewTweens() {
+    for (size_t i = unindexedFrom_; i < tweens_.size(); ++i) {
+        Tween& tw = *tweens_[i];
+        if (tw.indexed_ || tw.nested_) continue;
+        tw.indexed_ = true;
+        for (size_t k = 0; k < tw.targets_.size(); ++k) indexTarget(tw, tw.targets_[k].ref.id(), tw.targets_[k].owner);
+    }
+    unindexedFrom_ = tweens_.size();
+}
+
 void TweenRunner::rebuildIndex() {
     // The lists of objects that are tweened again and again (pooled damage numbers) keep their
     // room; only the entries go.
@@ -255,13 +265,16 @@ void TweenRunner::rebuildIndex() {
     indexEntries_ = 0;
     for (auto& tw : tweens_) {
         if (tw->nested_ || !tw->isActive()) continue;
+        tw->indexed_ = true;
         for (size_t k = 0; k < tw->targets_.size(); ++k)
             indexTarget(*tw, tw->targets_[k].ref.id(), tw->targets_[k].owner);
     }
+    unindexedFrom_ = tweens_.size();
 }
 
 int TweenRunner::killTarget(const Object* target) {
     if (!target) return 0;
+    indexNewTweens();
     auto it = byTarget_.find(IndexKey(target->id()));
     if (it == byTarget_.end()) return 0;
     int n = 0;
@@ -309,14 +322,17 @@ void TweenRunner::step() {
     for (size_t i = 0; i < n; ++i) {
         // Held by tweens_, which only grows during the pass, so the tween outlives its step.
         Tween* tw = tweens_[i].get();
-        if (tw->nested_ || !tw->isActive()) continue;
+        // An outermost tween is its own root, so this is isActive().
+        if (tw->nested_ || tw->killed_ || tw->complete_) continue;
         double dt = 0;
         if (tw->createdFrame_ != time.frameCount) dt = tw->realTime_ ? time.unscaledDeltaTime : time.deltaTime;
         tw->advance(dt);
     }
+    indexNewTweens();
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const TweenPtr& t) { return t->nested_ || !t->isActive(); }),
+                                 [](const TweenPtr& t) { return t->nested_ || t->killed_ || t->complete_; }),
                   tweens_.end());
+    unindexedFrom_ = tweens_.size();
     if (indexEntries_ > 4 * tweens_.size() + 256 || byTarget_.size() > 4 * tweens_.size() + 1024) rebuildIndex();
 }
 

@@ -105,6 +105,10 @@ private:
     // Remembers that `tween` names `target` (and `owner`, the target component's object).
     void indexTarget(Tween& tween, ObjectId target, ObjectId owner);
     void rebuildIndex();
+    // Puts the tweens made since the last call into the index, all but those already inside a
+    // sequence: a damage number makes a sequence and five tweens for it, and only the sequence
+    // can be found by a kill.
+    void indexNewTweens();
 
     World& world_;
     std::shared_ptr<Blocks> blocks_;
@@ -114,6 +118,8 @@ private:
     // more than the live ones; an object's list keeps its room, as pooled objects come back.
     std::unordered_map<uint64_t, std::vector<std::weak_ptr<Tween>>> byTarget_;
     size_t indexEntries_ = 0;
+    // tweens_ from here on were made since the index last looked.
+    size_t unindexedFrom_ = 0;
     Ease defaultEase_ = Ease::OutQuad;
     std::vector<TweenPtr> tweens_;
 };

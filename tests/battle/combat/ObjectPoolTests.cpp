@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <unordered_set>
+#include <vector>
+
 #include "battle/combat/ObjectPool.h"
 #include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
@@ -95,4 +99,31 @@ TEST_F(PoolFixture, TheInstanceIsFoundAgainAfterTheSceneIsRebuilt) {
     w.frames(1);
     auto* next = w->createObject("ObjectPool")->addComponent<ObjectPool>();
     EXPECT_EQ(ObjectPool::Instance(*w), next);
+}
+
+// The parked set answers as a node set does while objects are parked and handed out in any
+// order: keys of the real form (slot and generation), many of them, removed from the middle of
+// runs that wrap round the end of the table.
+TEST(ParkedSet, AnswersAsANodeSetThroughAnyMixOfParkingAndHandingOut) {
+    ParkedSet set;
+    std::unordered_set<uint64_t> model;
+    std::mt19937 rng(11);
+    std::vector<uint64_t> keys;
+    for (uint32_t slot = 1; slot <= 120; ++slot)
+        for (uint32_t gen = 1; gen <= 3; ++gen) keys.push_back(static_cast<uint64_t>(slot * 37u) << 32 | gen);
+    for (int op = 0; op < 40000; ++op) {
+        const uint64_t k = keys[rng() % keys.size()];
+        // Mostly fill up to the pool's size, then mostly drain, so the table grows and empties.
+        const bool filling = (op / 5000) % 2 == 0;
+        if (rng() % 4 != 0 ? filling : !filling) {
+            set.insert(k);
+            model.insert(k);
+        } else {
+            set.erase(k);
+            model.erase(k);
+        }
+        ASSERT_EQ(set.size(), model.size()) << "op " << op;
+        if (op % 97 == 0)
+            for (uint64_t probe : keys) ASSERT_EQ(set.contains(probe), model.count(probe) != 0) << "op " << op;
+    }
 }

@@ -136,3 +136,27 @@ TEST(Passes, SkipBehavioursWithNothingForThemAndKeepEveryOtherCallInOrder) {
         EXPECT_EQ(log.lines, expectedFrame(ms)) << "frame " << frame;
     }
 }
+
+// A behaviour added in the middle of a pass sits after every slot the pass has, yet it waits for
+// the next frame's passes, also when holes and slots with nothing for the pass lie before it.
+TEST(Passes, ABehaviourAddedDuringAPassWaitsForTheNextFrame) {
+    TestWorld w;
+    Log log;
+    std::vector<Member> ms;
+    ms.push_back(add<true, false, true>(w, log, "p0"));
+    ms.push_back(add<false, false, false>(w, log, "p1"));
+    ms.push_back(add<true, false, true>(w, log, "p2"));
+    ms.push_back(add<false, false, true>(w, log, "p3"));
+    constexpr double kStep = 0.02;
+    w.frames(2, kStep);
+    ms[3].object->setActive(false);  // a hole at the end of the list
+    log.onUpdate = [&](const std::string& id) {
+        if (id == "p2" && ms.size() == 4) ms.push_back(add<true, false, true>(w, log, "n4"));
+    };
+    log.lines.clear();
+    w.frames(1, kStep);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"p0.u", "p2.u", "p0.l", "p2.l"}));
+    log.lines.clear();
+    w.frames(1, kStep);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"p0.u", "p2.u", "n4.u", "p0.l", "p2.l", "n4.l"}));
+}

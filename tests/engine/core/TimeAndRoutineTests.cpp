@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,5 +273,77 @@ TEST(Routines, PuttingOwnersAwayEndsOnlyTheirOwnRoutines) {
         }
         for (Runner* r : runners) r->flag = false;
         EXPECT_EQ(w->routines().count(), 0u);
+    }
+}
+
+namespace {
+
+// Logs when its routine's frame goes, whether the routine ended or was stopped.
+struct FrameGone {
+    std::vector<int>* log;
+    int id;
+    ~FrameGone() { log->push_back(id); }
+};
+
+struct Crowd : Behaviour {
+    std::vector<int> gone;
+    Routine hold(int id, double s) {
+        FrameGone g{&gone, id};
+        co_await wait::seconds(s);
+    }
+};
+
+}  // namespace
+
+// Two owners with many routines each, ending in a scattered order, some stopped by handle, new
+// ones started between frames: whatever is left of an owner when it is put away goes in the order
+// it started, and nothing of the other owner goes with it.
+TEST(Routines, AnOwnerPutAwayStopsWhatIsLeftOfItsRoutinesInStartOrder) {
+    TestWorld w;
+    GameObject* objects[2] = {w->createObject("A"), w->createObject("B")};
+    Crowd* crowds[2] = {objects[0]->addComponent<Crowd>(), objects[1]->addComponent<Crowd>()};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (GameObject* o : objects) o->setActive(true);
+        struct Started {
+            int id;
+            RoutineHandle handle;
+            bool over = false;
+        };
+        std::vector<Started> started[2];
+        int next = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (int k = 0; k < 2; ++k) {
+                for (int n = 0; n < 3; ++n) {
+                    const int id = next++;
+                    const double s = (rng() % 30) / 60.0;
+                    started[k].push_back({id, crowds[k]->startRoutine(crowds[k]->hold(id, s))});
+                }
+                if (rng() % 3 == 0) {
+                    Started& victim = started[k][rng() % started[k].size()];
+                    crowds[k]->stopRoutine(victim.handle);
+                }
+            }
+            w.frames(1);
+        }
+        // What has gone so far is what each owner's log says; the rest must go now, in order.
+        for (int k = 0; k < 2; ++k)
+            for (Started& s : started[k])
+                s.over = std::find(crowds[k]->gone.begin(), crowds[k]->gone.end(), s.id) != crowds[k]->gone.end();
+        const std::vector<int> otherBefore = crowds[1 - round % 2]->gone;
+        Crowd& away = *crowds[round % 2];
+        const size_t before = away.gone.size();
+        objects[round % 2]->setActive(false);
+        std::vector<int> expected;
+        for (const Started& s : started[round % 2])
+            if (!s.over) expected.push_back(s.id);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(std::vector<int>(away.gone.begin() + static_cast<long>(before), away.gone.end()), expected);
+        EXPECT_EQ(crowds[1 - round % 2]->gone, otherBefore);
+        objects[1 - round % 2]->setActive(false);
+        EXPECT_EQ(w->routines().count(), 0u);
+        for (Crowd* c : crowds) c->gone.clear();
+        w.frames(1);
     }
 }

@@ -204,11 +204,12 @@ TEST_F(TweenFixture, DestroyedTargetEndsQuietly) {
 }
 
 // Code a sequence calls in the middle of a step (a callback, a tween's end, a custom setter) can
-// destroy one of the sequence's objects; the rest of that very step must then not happen. The
-// same code destroying an object the sequence does not name changes nothing.
+// destroy one of the sequence's objects, or name an object that was destroyed earlier in the
+// frame; the rest of that very step must then not happen. The same code destroying or naming an
+// object that lives on, or that the sequence does not name, changes nothing.
 TEST_F(TweenFixture, ATargetDestroyedByCodeCalledMidStepStopsTheRestOfThatStep) {
-    enum class By { Callback, EndOfATween, CustomSetter };
-    for (By by : {By::Callback, By::EndOfATween, By::CustomSetter}) {
+    enum class By { Callback, EndOfATween, CustomSetter, NamingAnEndedObject };
+    for (By by : {By::Callback, By::EndOfATween, By::CustomSetter, By::NamingAnEndedObject}) {
         for (bool named : {true, false}) {
             SCOPED_TRACE(static_cast<int>(by) * 2 + (named ? 0 : 1));
             GameObject* named_ = world->createObject("Named");
@@ -217,9 +218,11 @@ TEST_F(TweenFixture, ATargetDestroyedByCodeCalledMidStepStopsTheRestOfThatStep) 
             GameObject* clock = world->createObject("Clock");
             auto* thing = clock->addComponent<FadingThing>();
             thing->alpha = 0;
+            GameObject* ended = world->createObject("Ended");
             GameObject* victim = named ? named_ : unrelated;
             auto destroy = [this, victim] { world->destroy(victim); };
             auto seq = tweens.sequence();
+            Tween* const seqRaw = seq.get();
             seq->insert(0, tweens.localMoveX(named_, 1, 2)->setEase(Ease::Linear));
             switch (by) {
                 case By::Callback:
@@ -237,10 +240,16 @@ TEST_F(TweenFixture, ATargetDestroyedByCodeCalledMidStepStopsTheRestOfThatStep) 
                                        },
                                        1, 0.1f));
                     break;
+                case By::NamingAnEndedObject:
+                    seq->insertCallback(0.1f, [seqRaw, named, ended, unrelated] {
+                        seqRaw->setTarget(named ? ended : unrelated);
+                    });
+                    break;
             }
             // Starts after the code above has run, in the same step.
             seq->insert(0.1f, tweens.localMoveX(mover, 5, 1)->setEase(Ease::Linear));
             world.frames(1);  // made between frames, so this already counts 1/60 s
+            if (by == By::NamingAnEndedObject && named) world->destroy(ended);
             world.frames(1, 0.25);
             if (named) {
                 EXPECT_FALSE(seq->isActive());
@@ -250,6 +259,123 @@ TEST_F(TweenFixture, ATargetDestroyedByCodeCalledMidStepStopsTheRestOfThatStep) 
                 EXPECT_NEAR(mover->localPosition().x, 5 * (1 / 60.0 + 0.25 - 0.1), 1e-4);
             }
             tweens.killAll();
+            world.frames(1);
+        }
+    }
+}
+
+// However a target ends, the tween stops on the next step, while tweens of other objects go on:
+// the object, the component it moves, or a parent of the object.
+TEST_F(TweenFixture, ATweenStopsOnTheStepAfterAnyOfItsTargetsEnds) {
+    enum class End { Object, Component, Parent };
+    for (End end : {End::Object, End::Component, End::Parent}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        GameObject* parent = world->createObject("Parent");
+        GameObject* moved = world->createObject("Moved");
+        moved->setParent(parent, false);
+        GameObject* bystander = world->createObject("Bystander");
+        auto* thing = moved->addComponent<FadingThing>();
+        thing->alpha = 0;
+        auto seq = tweens.sequence();
+        seq->append(tweens.localMoveX(moved, 10, 1)->setEase(Ease::Linear));
+        if (end == End::Component)
+            seq->join(tweens.tweenFloat(
+                thing, [thing] { return thing->alpha; }, [thing](float v) { thing->alpha = v; }, 1, 1));
+        auto other = tweens.localMoveX(bystander, 10, 1);
+        other->setEase(Ease::Linear);
+        world.frames(10);
+        switch (end) {
+            case End::Object: world->destroy(moved); break;
+            case End::Component: world->destroy(thing); break;
+            case End::Parent: world->destroy(parent); break;
+        }
+        const float x = moved->localPosition().x;
+        const float otherX = bystander->localPosition().x;
+        Weak<GameObject> parentLeft(parent), movedLeft(moved);
+        world.frames(1);
+        EXPECT_FALSE(seq->isActive());
+        // An object still alive is no longer moved.
+        if (GameObject* m = movedLeft.get()) EXPECT_FLOAT_EQ(m->localPosition().x, x);
+        EXPECT_EQ(movedLeft.get() != nullptr, end == End::Component);
+        EXPECT_TRUE(other->isActive());
+        EXPECT_GT(bystander->localPosition().x, otherX);
+        tweens.killAll();
+        if (GameObject* p = parentLeft.get()) world->destroy(p);
+        world->destroy(bystander);
+        world.frames(1);
+    }
+}
+
+// A kill by target finds every outermost tween naming the object or one of its components: made
+// this very frame or long running, a sequence by the tweens it holds, and targets named after
+// the tween was made; tweens inside a sequence are stopped through their sequence.
+TEST_F(TweenFixture, KillByTargetFindsTweensMadeThisFrameAndTargetsNamedLater) {
+    GameObject* other = world->createObject("Other");
+    auto* thing = obj->addComponent<FadingThing>();
+    auto running = tweens.localMoveX(obj, 1, 5);
+    auto laterNamed = tweens.localMoveX(other, 1, 5);
+    auto seqOfOther = tweens.sequence();
+    seqOfOther->append(tweens.localMoveX(other, 2, 5));
+    world.frames(3);
+    laterNamed->setTarget(thing);
+    // Made this frame, one found by the kill before the sequence took it in.
+    auto fresh = tweens.scale(obj, 2, 1);
+    auto seq = tweens.sequence();
+    auto inner = tweens.localMoveY(obj, 1, 1);
+    EXPECT_EQ(tweens.killTarget(other), 2) << "the later-named move and the sequence of the other";
+    seq->append(inner).append(tweens.tweenFloat(
+        thing, [thing] { return thing->alpha; }, [thing](float v) { thing->alpha = v; }, 0, 1));
+    seqOfOther = tweens.sequence();
+    seqOfOther->append(tweens.scaleX(other, 3, 1));
+    EXPECT_EQ(tweens.killTarget(obj), 3) << "the running move, the fresh scale and the sequence";
+    EXPECT_FALSE(running->isActive());
+    EXPECT_FALSE(fresh->isActive());
+    EXPECT_FALSE(seq->isActive());
+    EXPECT_FALSE(inner->isActive());
+    EXPECT_TRUE(seqOfOther->isActive());
+    world.frames(1);
+    EXPECT_EQ(tweens.killTarget(thing), 0);
+    EXPECT_EQ(tweens.killTarget(other), 1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+// A tween that plays once takes a shorter way through a step than one that loops; during the
+// first loop both must show the very same floats, for a move and for a sequence of moves, with
+// every ease and with a delay.
+TEST_F(TweenFixture, PlayingOnceShowsWhatTheFirstOfSeveralLoopsShows) {
+    for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InOutSine, Ease::OutBack}) {
+        for (bool sequence : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(ease) * 2 + (sequence ? 1 : 0));
+            GameObject* once = world->createObject("Once");
+            GameObject* looped = world->createObject("Looped");
+            for (GameObject* o : {once, looped}) o->setLocalPosition({0.3f, -1.7f, 0});
+            auto make = [&](GameObject* o, int loops) {
+                TweenPtr tw;
+                if (sequence) {
+                    tw = tweens.sequence();
+                    tw->append(tweens.localMoveX(o, 2.9f, 0.23f)->setEase(ease))
+                        .appendInterval(0.07f)
+                        .join(tweens.localMoveY(o, 1.3f, 0.31f)->setEase(Ease::OutQuad))
+                        .append(tweens.localMoveX(o, -0.7f, 0.19f)->setEase(ease));
+                    tw->setEase(ease);
+                } else {
+                    tw = tweens.localMove(o, {2.9f, 1.3f, 0}, 0.5f);
+                    tw->setEase(ease);
+                }
+                tw->setDelay(0.05f).setLoops(loops, LoopType::Restart);
+                return tw;
+            };
+            auto a = make(once, 1);
+            auto b = make(looped, 2);
+            // Both last half a second a loop after their delay; stop short of the end of the first.
+            for (int frame = 0; frame < 32; ++frame) {
+                world.frames(1);
+                ASSERT_EQ(once->localPosition().x, looped->localPosition().x) << "frame " << frame;
+                ASSERT_EQ(once->localPosition().y, looped->localPosition().y) << "frame " << frame;
+            }
+            tweens.killAll();
+            world->destroy(once);
+            world->destroy(looped);
             world.frames(1);
         }
     }
