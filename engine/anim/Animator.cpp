@@ -247,7 +247,6 @@ void Animator::applyTransitions() {
     const AnimatorPlan& plan = *plan_;
     const AnimatorPlan::State& st = plan.states[static_cast<size_t>(state_)];
     const bool settled = settled_;
-    if (settled && !st.anyExitTime) return;
     settled_ = true;
     const AnimatorPlan::Transition* t = plan.transitions.data() + st.firstTransition;
     const AnimatorPlan::Transition* end = t + st.transitionCount;
@@ -270,7 +269,7 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
     if (!enabled_ || !controller_ || state_ < 0 || !alive()) return;
     GameObject* o = gameObject();
     if (!o || !o->activeInHierarchy()) return;
-    applyTransitions();
+    if (!settled_ || plan_->states[static_cast<size_t>(state_)].anyExitTime) applyTransitions();
     if (finished_) return;  // a one-shot clip at its end waits for a transition or a play()
     double delta = 0;
     if (!(beganThisFrameValid_ && beganFrame_ == frame))
@@ -280,6 +279,14 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
 
 void Animator::step(double delta) {
     if (finished_) return;
+    // A clip without events only counts its time, unless it loops so often in one frame that the
+    // warning below is due.
+    const AnimatorPlan::State& planned = plan_->states[static_cast<size_t>(state_)];
+    if (planned.quietLoop && delta + kTimeEpsilon < kShortLoopRun * static_cast<double>(planned.clipLength)) {
+        includeStart_ = false;
+        time_ += delta;
+        return;
+    }
     const AnimatorStateData& s = controller_->states[state_];
     const AnimationClip& clip = s.clip;
     const double len = clip.length;
@@ -322,9 +329,6 @@ void Animator::step(double delta) {
     }
     double to = from + delta;
     time_ = to;
-    // A clip without events only counts its time, unless it loops so often in one frame that the
-    // warning below is due.
-    if (clip.events.empty() && delta + kTimeEpsilon < kShortLoopRun * len) return;
     long kFrom = static_cast<long>(std::floor(from / len));
     long kTo = static_cast<long>(std::floor((to + kTimeEpsilon) / len));
     if (kTo - kFrom > kMaxLoopsPerStep) {

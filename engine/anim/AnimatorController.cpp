@@ -319,6 +319,9 @@ std::shared_ptr<const AnimatorPlan> AnimatorPlan::build(const AnimatorController
         ps.hasSpeedParameter = !speed.empty();
         ps.speedParameter = speed.empty() ? -1 : c.parameterIndex(speed);
         ps.speed = c.states[s].speed;
+        const AnimationClip& clip = c.states[s].clip;
+        ps.quietLoop = clip.loop && clip.length > 0 && clip.events.empty();
+        ps.clipLength = clip.length;
         plan->states.push_back(ps);
     }
     return plan;

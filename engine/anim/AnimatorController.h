@@ -109,6 +109,9 @@ struct AnimatorPlan {
         bool hasSpeedParameter = false;
         int speedParameter = -1;  // index of its speed parameter; -1 none or undeclared
         float speed = 1;
+        // A looping clip with a length and no events: a frame only adds to its time.
+        bool quietLoop = false;
+        float clipLength = 0;
     };
     std::vector<State> states;
     std::vector<Transition> transitions;  // grouped by state, in the order of `states`

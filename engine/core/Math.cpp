@@ -23,6 +23,9 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < kEpsilon) return identity();
+    // Turns are mostly normalised again as they are: a length of exactly 1 means every part is
+    // finite, and dividing a finite value by 1 gives it back unchanged, so the divisions are spared.
+    if (m == 1.0f) return *this;
     return {x / m, y / m, z / m, w / m};
 }
 
@@ -63,7 +66,10 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
     if (f.sqrMagnitude() < kEpsilon) return identity();
     Vector3 r = Vector3::cross(up, f);
     if (r.sqrMagnitude() < kEpsilon) r = Vector3::cross(Vector3{0, 0, 1} == f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f);
-    r = r.normalized();
+    // Level looks (walking monsters) give a side axis of length exactly 1: no division needed,
+    // as for the normalised turns below.
+    const float rm = r.magnitude();
+    if (rm != 1.0f) r = rm > kEpsilon ? r / rm : Vector3{};  // what normalized() does
     Vector3 u = Vector3::cross(f, r);
     // Columns of the rotation matrix are r, u, f.
     float m00 = r.x, m01 = u.x, m02 = f.x;

@@ -13,10 +13,10 @@ public:
         size_ = s;
         shapeChanged();
     }
-    WorldShape worldShape() const override;
     void describe(nlohmann::json& out) const override;
 
 private:
+    WorldShape makeShape() const override;
     Vector3 size_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/physics/Shapes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -35,9 +36,16 @@ public:
     }
 
     // Enabled, not destroyed, and on an object active in the hierarchy.
-    bool participating() const;
-    virtual WorldShape worldShape() const = 0;
-    Aabb bounds() const { return worldShape().bounds; }
+    bool participating() const { return enabled_ && alive() && physics_ && gameObject()->activeInHierarchy(); }
+    // The shape in world space. Every query that looks at the collider asks for it (each hero's
+    // target query, every trigger pass), but it changes only when the object moves or the shape
+    // is resized: it is kept until then, and the reference stays valid until the next change.
+    const WorldShape& shape() const {
+        if (shapeKept_ && shapePose_ == gameObject()->poseVersion()) return shape_;
+        return buildShape();
+    }
+    WorldShape worldShape() const { return shape(); }
+    Aabb bounds() const { return shape().bounds; }
 
     // Order of creation; ties in query results and the order of trigger events follow it.
     uint64_t sequence() const { return sequence_; }
@@ -51,11 +59,8 @@ protected:
     Collider();
     // Tells the physics that the shape's size or offset changed.
     void shapeChanged();
-    // The world shape is asked for by every query that looks at the collider (each hero's target
-    // query, every frame) but changes only when the object moves: it is kept with the world pose
-    // it was built from.
-    template <class Build>
-    const WorldShape& keptShape(Build build) const;
+    // The shape for the object's current world pose.
+    virtual WorldShape makeShape() const = 0;
     void onObjectActivated() override;
     void onObjectDeactivated() override;
     void onRemoved() override;
@@ -63,6 +68,7 @@ protected:
 private:
     friend class Physics;
     void leaveParticipation();
+    const WorldShape& buildShape() const;
 
     bool enabled_ = true;
     bool trigger_ = false;
@@ -74,16 +80,17 @@ private:
     uint64_t entryPass_ = 0;
     uint32_t sweepRank_ = 0;  // this collider's place in the sweep order of pass rankPass_
     uint64_t rankPass_ = 0;
-    // The object's behaviours for trigger events, and the components they were read from; read
-    // again whenever the object's components change. Checked against the components at the first
-    // use in each trigger pass, and used only in that pass (nothing is freed during a pass).
-    std::vector<ObjectId> seenComponents_;
+    // The object's behaviours for trigger events, read again whenever the object's components
+    // change (checked at the first use in each trigger pass, and used only in that pass: nothing
+    // is freed during a pass), and the events any of them may still do something with.
     std::vector<Behaviour*> listeners_;
+    uint64_t listenersVersion_ = 0;  // of the object's components, when listeners_ was read
     uint64_t listenersPass_ = 0;
+    bool listenersRead_ = false;
+    uint8_t listenersHear_ = 0;
     uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
     mutable WorldShape shape_;
-    mutable Vector3 shapePosition_, shapeScale_;
-    mutable Quaternion shapeRotation_;
+    mutable uint64_t shapePose_ = 0;  // the object's pose version shape_ was made for
     mutable bool shapeKept_ = false;
 };
 

@@ -75,7 +75,7 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
         if (c->queryStamp_ == stamp) return;
         c->queryStamp_ = stamp;
         if (!passes(*c, filter)) return;
-        WorldShape s = c->worldShape();
+        const WorldShape& s = c->shape();
         if (!shapeOverlapsSphere(s, centre, radius)) return;
         candidates_.push_back({(s.centre - centre).sqrMagnitude(), c->sequence(), c, {}});
     };
@@ -145,7 +145,7 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& rayIn, float maxDistance,
     candidates_.clear();
     for (Collider* c : colliders_) {
         if (!passes(*c, filter)) continue;
-        std::optional<RayHit> h = raycastShape(c->worldShape(), ray, maxDistance);
+        std::optional<RayHit> h = raycastShape(c->shape(), ray, maxDistance);
         if (!h) continue;
         RaycastHit hit{c, c->gameObject(), ray.point(h->distance), h->normal, h->distance};
         candidates_.push_back({h->distance, c->sequence(), c, hit});
@@ -170,7 +170,7 @@ void Physics::gather() {
         if (layers_.collisionMask(c->gameObject()->layer()) == 0) continue;
         c->entryIndex_ = static_cast<uint32_t>(entries_.size());
         c->entryPass_ = passNumber_;
-        entries_.push_back({c, c->id(), c->sequence(), c->participationEpoch(), c->worldShape()});
+        entries_.push_back({c, c->id(), c->sequence(), c->participationEpoch(), &c->shape()});
     }
 }
 
@@ -201,7 +201,7 @@ bool Physics::chooseSweepAxes() {
     const size_t n = entries_.size();
     Vector3 mean, meanSq;
     for (auto& e : entries_) {
-        Vector3 c = e.shape.centre;
+        Vector3 c = e.shape->centre;
         mean += c;
         meanSq += Vector3::scale(c, c);
     }
@@ -242,12 +242,13 @@ double Physics::collectSweepItems() {
             groupOfKey_[key] = static_cast<int32_t>(groupKeys_.size());
             groupKeys_.push_back(key);
         }
-        const Aabb& b = e.shape.bounds;
+        const WorldShape& shape = *e.shape;
+        const Aabb& b = shape.bounds;
         extentSum += at(b.max, stripAxis) - at(b.min, stripAxis);
         sweepOfEntry_[i] = static_cast<int32_t>(sweep_.size());
         sweep_.push_back({at(b.min, sweepAxis), at(b.max, sweepAxis), b, o, i, 1u << layer,
                           layers_.collisionMask(layer), static_cast<uint32_t>(groupOfKey_[key]), trigger, 0, 0,
-                          false, e.shape.kind == WorldShape::Kind::Sphere, e.shape.radius, e.shape.centre});
+                          false, shape.kind == WorldShape::Kind::Sphere, shape.radius, shape.centre});
     }
     // The same tests as considerPair's, once per two groups.
     const size_t g = groupKeys_.size();
@@ -385,7 +386,8 @@ void Physics::cutStrips(double extentSum) {
 
 // Two items whose boxes overlap become a pair when one is a trigger, their layers meet and their
 // shapes touch.
-void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
+// Called for every two boxes that meet in a strip: kept inline in the sweep.
+[[gnu::always_inline]] inline void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
     if (!a.bounds.overlaps(b.bounds)) return;
     if (!(a.trigger || b.trigger)) return;
     if ((a.collidesWith & b.layerBit) == 0) return;
@@ -393,7 +395,7 @@ void Physics::considerPair(const SweepItem& a, const SweepItem& b) {
     if (a.sphere && b.sphere) {
         float r = a.radius + b.radius;
         if ((a.centre - b.centre).sqrMagnitude() > r * r) return;
-    } else if (!shapesOverlap(entries_[a.entry].shape, entries_[b.entry].shape)) {
+    } else if (!shapesOverlap(*entries_[a.entry].shape, *entries_[b.entry].shape)) {
         return;
     }
     uint32_t lo = std::min(a.entry, b.entry), hi = std::max(a.entry, b.entry);
@@ -422,14 +424,14 @@ void Physics::sweepStrips() {
         }
         for (uint32_t ga : runsHere_) {
             const bool self = groupsMeet_[ga * groups + ga] != 0;
-            const std::vector<uint32_t>& partners = partners_[ga];
-            bool anyPartner = false;
-            for (uint32_t gb : partners)
+            // The partner groups that have a run in this strip.
+            partnersHere_.clear();
+            for (uint32_t gb : partners_[ga])
                 if (runEnd_[gb] > runStart_[gb] && strips_[runStart_[gb]].strip == strip) {
                     cursor_[gb] = runStart_[gb];
-                    anyPartner = true;
+                    partnersHere_.push_back(gb);
                 }
-            if (!self && !anyPartner) continue;
+            if (!self && partnersHere_.empty()) continue;
             for (size_t i = runStart_[ga]; i < runEnd_[ga]; ++i) {
                 const StripItem& ai = strips_[i];
                 const SweepItem& a = sweep_[ai.item];
@@ -444,9 +446,7 @@ void Physics::sweepStrips() {
                     }
                 };
                 if (self) meet(i + 1, runEnd_[ga]);
-                if (!anyPartner) continue;
-                for (uint32_t gb : partners) {
-                    if (runEnd_[gb] <= runStart_[gb] || strips_[runStart_[gb]].strip != strip) continue;
+                for (uint32_t gb : partnersHere_) {
                     size_t& c = cursor_[gb];
                     while (c < runEnd_[gb] && strips_[c].item < ai.item) ++c;
                     meet(c, runEnd_[gb]);
@@ -490,6 +490,11 @@ void Physics::orderPairs(std::vector<Pair>& out) {
         const Entry& b = entries_[ib];
         out.push_back({a.sequence, b.sequence, a.epoch, b.epoch, a.id, b.id, ia, ib});
     }
+}
+
+uint8_t Physics::eventBit(EventKind kind) {
+    return kind == EventKind::Enter ? Behaviour::kTriggerEnter
+                                    : (kind == EventKind::Stay ? Behaviour::kTriggerStay : Behaviour::kTriggerExit);
 }
 
 void Physics::step() {
@@ -541,9 +546,15 @@ void Physics::step() {
 
     // Callbacks may switch colliders off, move or destroy objects: each call checks again that
     // both colliders still take part as they did when the pass began.
+    // A side whose behaviours are known to have nothing for the event is passed over here.
+    auto hears = [this](uint32_t entry, uint8_t bit) {
+        const Collider& c = *entries_[entry].collider;
+        return c.listenersPass_ != passNumber_ || (c.listenersHear_ & bit) != 0;
+    };
     for (const Event& e : events_) {
-        send(e.kind, e.a, e.b);
-        send(e.kind, e.b, e.a);
+        const uint8_t bit = eventBit(e.kind);
+        if (hears(e.a, bit)) send(e.kind, e.a, e.b);
+        if (hears(e.b, bit)) send(e.kind, e.b, e.a);
     }
     stepping_ = false;
 }
@@ -555,16 +566,14 @@ bool Physics::stillTakesPart(const Entry& e) const {
 const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
     if (c.listenersPass_ == passNumber_) return c.listeners_;
     c.listenersPass_ = passNumber_;
-    const auto& comps = c.gameObject()->components();
-    bool same = comps.size() == c.seenComponents_.size();
-    for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->id() == c.seenComponents_[i];
-    if (!same) {
-        c.seenComponents_.clear();
+    const GameObject& o = *c.gameObject();
+    if (!c.listenersRead_ || c.listenersVersion_ != o.componentsVersion()) {
+        c.listenersRead_ = true;
+        c.listenersVersion_ = o.componentsVersion();
         c.listeners_.clear();
-        for (auto& comp : comps) {
-            c.seenComponents_.push_back(comp->id());
+        for (auto& comp : o.components())
             if (auto* b = asBehaviour(comp.get())) c.listeners_.push_back(b);
-        }
+        c.listenersHear_ = Behaviour::kTriggerEnter | Behaviour::kTriggerStay | Behaviour::kTriggerExit;
     }
     return c.listeners_;
 }
@@ -575,21 +584,36 @@ void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
     // they still take part, which is checked before each call.
     const Entry& self = entries_[selfIndex];
     const Entry& other = entries_[otherIndex];
-    const std::vector<Behaviour*>& listeners = listenersOf(*self.collider);
+    Collider& c = *self.collider;
+    const std::vector<Behaviour*>& listeners = listenersOf(c);
+    // A behaviour that only has the empty default for an event is passed over: calling it would
+    // do nothing. Most pairs (a hero standing in a crowd, say) have no one on one side for most
+    // events, and then the side costs one test.
+    const uint8_t bit = eventBit(kind);
+    if ((c.listenersHear_ & bit) == 0) return;
     // Callbacks run one after another, never inside each other, so the list stays put while it
     // is walked; a behaviour added meanwhile hears from the next pass.
     const size_t count = listeners.size();
+    uint8_t hear = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
         Behaviour* b = listeners[k];
-        if (!b->isActiveAndEnabled()) continue;
-        switch (kind) {
-            case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
-            case EventKind::Stay: b->onTriggerStay(*other.collider); break;
-            case EventKind::Exit: b->onTriggerExit(*other.collider); break;
+        if (b->triggerEvents() & bit) {
+            if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+            // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
+            if (b->isActiveAndEnabled()) {
+                switch (kind) {
+                    case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
+                    case EventKind::Stay: b->onTriggerStay(*other.collider); break;
+                    case EventKind::Exit: b->onTriggerExit(*other.collider); break;
+                }
+            }
         }
+        // Read after the call: an empty default has just said so.
+        hear |= b->triggerEvents();
     }
+    // The list is the same one (it is read again only in the next pass), so what none of its
+    // behaviours hears now, none ever will.
+    c.listenersHear_ = hear;
 }
 
 }  // namespace engine

@@ -96,7 +96,8 @@ private:
         ObjectId id;
         uint64_t sequence;
         uint32_t epoch;
-        WorldShape shape;
+        // The collider's kept shape: nothing moves between the gathering and the pair tests.
+        const WorldShape* shape;
     };
     // What the broad phase reads, packed together.
     struct SweepItem {
@@ -178,6 +179,7 @@ private:
         int x0, z0, x1, z1;  // x0 < 0: wide
     };
     QueryGrid* gridFor(uint32_t mask) const;
+    static size_t looseLimit(const QueryGrid& grid);
     void buildGrid(QueryGrid& grid) const;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);
@@ -195,6 +197,7 @@ private:
     void considerPair(const SweepItem& a, const SweepItem& b);
     void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
+    static uint8_t eventBit(EventKind kind);
     void send(EventKind kind, uint32_t self, uint32_t other);
     const std::vector<Behaviour*>& listenersOf(Collider& c);
 
@@ -219,7 +222,7 @@ private:
     std::vector<uint8_t> groupsMeet_;             // groups x groups
     std::vector<std::vector<uint32_t>> partners_;  // for each group, the other groups it meets
     std::vector<size_t> runStart_, runEnd_, cursor_;
-    std::vector<uint32_t> runsHere_;
+    std::vector<uint32_t> runsHere_, partnersHere_;
     std::vector<StripItem> strips_;
     std::vector<size_t> stripCounts_;
     std::vector<uint32_t> bigOnes_;

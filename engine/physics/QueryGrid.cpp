@@ -18,6 +18,9 @@ constexpr int kMaxCells = 64;
 constexpr int kWideCells = 4;
 }  // namespace
 
+// Colliders moved since the build that queries test one by one before the grid is built again.
+size_t Physics::looseLimit(const QueryGrid& grid) { return 16 + grid.members / 8; }
+
 Physics::QueryGrid* Physics::gridFor(uint32_t mask) const {
     QueryGrid* grid = nullptr;
     for (auto& g : grids_)
@@ -29,7 +32,7 @@ Physics::QueryGrid* Physics::gridFor(uint32_t mask) const {
         grid->mask = mask;
     }
     // Too many have moved since the build to test them one by one: start again from where all are.
-    if (grid->built && grid->loose.size() > 16 + grid->members / 8) grid->built = false;
+    if (grid->built && grid->loose.size() > looseLimit(*grid)) grid->built = false;
     if (!grid->built) buildGrid(*grid);
     return grid;
 }
@@ -45,7 +48,7 @@ void Physics::buildGrid(QueryGrid& grid) const {
     bool any = false;
     for (Collider* c : colliders_) {
         if ((LayerTable::maskOf(c->gameObject()->layer()) & grid.mask) == 0) continue;
-        const WorldShape shape = c->worldShape();
+        const WorldShape& shape = c->shape();
         const Aabb& b = shape.bounds;
         const bool finite = std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) &&
                             std::isfinite(b.max.z);
@@ -131,17 +134,26 @@ void Physics::objectMoved(GameObject& object, bool layerChanged) {
     for (const auto& g : grids_) wanted = wanted || (g.built && (g.mask & bit) != 0);
     if (!wanted) return;
     for (const auto& comp : object.components()) {
+        if (comp->isBehaviour()) continue;  // never a collider, and most of an object's components
         Collider* c = comp->as<Collider>();
         if (!c || c->physics_ != this) continue;
         for (auto& g : grids_)
-            if (g.built && (g.mask & bit) != 0) g.loose.push_back(c);
+            if (g.built && (g.mask & bit) != 0) {
+                g.loose.push_back(c);
+                // Past this many, the next query builds the grid again anyway; it is marked now,
+                // so the rest of this frame's moves cost one test each.
+                if (g.loose.size() > looseLimit(g)) g.built = false;
+            }
     }
 }
 
 void Physics::colliderJoined(Collider* c) {
     const uint32_t bit = LayerTable::maskOf(c->gameObject()->layer());
     for (auto& g : grids_)
-        if (g.built && (g.mask & bit) != 0) g.loose.push_back(c);
+        if (g.built && (g.mask & bit) != 0) {
+            g.loose.push_back(c);
+            if (g.loose.size() > looseLimit(g)) g.built = false;
+        }
 }
 
 void Physics::colliderLeft(Collider* c) {

@@ -12,10 +12,10 @@ public:
         radius_ = r;
         shapeChanged();
     }
-    WorldShape worldShape() const override;
     void describe(nlohmann::json& out) const override;
 
 private:
+    WorldShape makeShape() const override;
     float radius_;
 };
 

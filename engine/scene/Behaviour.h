@@ -72,10 +72,15 @@ public:
     virtual void onPointerClick(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onEndDrag(const PointerEvent&) {}
-    // Trigger callbacks, from the physics step, on the behaviours of both objects.
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
+    // Trigger callbacks, from the physics step, on the behaviours of both objects. Empty by
+    // default; like the pass bodies above, the defaults also tell the physics that this
+    // behaviour has nothing for that event, so it stops calling it with it.
+    virtual void onTriggerEnter(Collider& /*other*/) { triggerEvents_ &= ~kTriggerEnter; }
+    virtual void onTriggerStay(Collider& /*other*/) { triggerEvents_ &= ~kTriggerStay; }
+    virtual void onTriggerExit(Collider& /*other*/) { triggerEvents_ &= ~kTriggerExit; }
+    // The trigger events this behaviour may still do something with.
+    static constexpr uint8_t kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
+    uint8_t triggerEvents() const { return triggerEvents_; }
 
     bool started() const { return started_; }
 
@@ -93,6 +98,7 @@ private:
 
     static constexpr uint8_t kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
     uint8_t passes_ = kUpdatePass | kFixedPass | kLatePass;  // the passes it may have work in
+    uint8_t triggerEvents_ = kTriggerEnter | kTriggerStay | kTriggerExit;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

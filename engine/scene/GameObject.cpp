@@ -234,6 +234,7 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::markPoseStale() {
     poseStale_ = true;
+    ++poseVersion_;
     if (moveWatched_) world_->objectMoved(*this, false);
     for (auto& ch : children_)
         if (!ch->poseStale_) ch->markPoseStale();
@@ -287,6 +288,7 @@ void GameObject::setRotation(Quaternion q) {
     // good once its rotation is worked out again (the formula of updatePose); only what hangs
     // below it goes stale. A fresh object's ancestors are fresh, so the parent's pose is at hand.
     pose_.rotation = !pp || (identityParent && plain(local)) ? local : pp->rotation * local;
+    ++poseVersion_;
     if (moveWatched_) world_->objectMoved(*this, false);
     for (auto& ch : children_)
         if (!ch->poseStale_) ch->markPoseStale();
@@ -312,6 +314,7 @@ void GameObject::setPosition(Vector3 p) {
     if (poseStale_) return;
     // As for a turn: the rotation and scale are untouched, the position is that of updatePose.
     pose_.position = direct ? local : pp->position + pp->rotation * Vector3::scale(pp->scale, local);
+    ++poseVersion_;
     if (moveWatched_) world_->objectMoved(*this, false);
     for (auto& ch : children_)
         if (!ch->poseStale_) ch->markPoseStale();
@@ -328,6 +331,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->world_ = world_;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (auto* b = asBehaviour(raw)) world_->registerBehaviour(b);
     if (activeInHierarchy_) raw->onObjectActivated();
     return raw;

@@ -112,6 +112,13 @@ public:
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever a component is added or removed, so a list read from the components can
+    // be checked with one compare.
+    uint64_t componentsVersion() const { return componentsVersion_; }
+    // Moves on whenever the world position, rotation or scale may have changed since they were
+    // last read (this object or an ancestor moved, turned, rescaled or changed parent), so what
+    // is worked out from them can be kept until then.
+    uint64_t poseVersion() const { return poseVersion_; }
 
     // Calls the named method on every behaviour of this object that has it; true if one did.
     bool sendMessage(const std::string& method);
@@ -163,6 +170,8 @@ private:
     mutable Pose pose_;
     mutable bool poseStale_ = true;
     bool moveWatched_ = false;
+    uint64_t componentsVersion_ = 0;
+    uint64_t poseVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -69,6 +69,7 @@ void World::destroy(Component* component) {
         if (it->get() == component) {
             componentGraveyard_.push_back(std::move(*it));
             list.erase(it);
+            ++owner->componentsVersion_;
             break;
         }
     }

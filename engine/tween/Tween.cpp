@@ -150,7 +150,8 @@ bool Tween::adopt(Tween& tween, const char* what) {
 
 void Tween::addItem(Item item) {
     // Kept in order of start; an item starting with others goes after them.
-    if (items_.empty()) items_.reserve(4);
+    // Room for a damage number's five tweens and a callback at once, so building one grows it once.
+    if (items_.empty()) items_.reserve(6);
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double start, const Item& i) { return start < i.start; });
     items_.insert(at, std::move(item));
@@ -273,10 +274,13 @@ void Tween::renderTo(double t) {
     }
     const double d = loopDuration();
     if (loops_ == 1) {
-        // One play (almost every tween): no loop ends to cross, and the time within the loop is
-        // the time itself.
+        // One play (almost every tween): no loop ends to cross, the time within the loop is the
+        // time itself, and the first loop plays forwards whatever the loop type (applyAt(0, t)).
         t = std::clamp(t, 0.0, d);
-        applyAt(0, t);
+        const double progress = d > 0 ? t / d : 1.0;
+        const float eased = evaluateEase(ease_, static_cast<float>(progress));
+        if (kind_ == Kind::Value) applyValue(eased, 0);
+        else renderSequence(std::clamp(static_cast<double>(eased) * d, 0.0, d));
         lastT_ = t;
         return;
     }

@@ -161,9 +161,10 @@ private:
     bool renderItem(Tween& top, Item& item, double t, bool forward);
 
     // Members in the order a step reads them, so that stepping the hundreds of tweens alive in
-    // a busy battle touches few cache lines: the runner's checks, the clock, the timeline and the
-    // targets first, a built-in drive's values next, and what only building, a begin or an end
-    // reads (the callbacks) last. The runner keeps each tween at the start of a cache line.
+    // a busy battle touches few cache lines. The runner keeps each tween at the start of a line;
+    // a tween inside a sequence (what a step shows most) reads only the first two lines: flags,
+    // timing and its built-in drive. An outermost tween reads its clock and targets next, a
+    // sequence its timeline after that; what only building, a begin or an end reads comes last.
     Kind kind_;
     bool nested_ = false;
     bool killed_ = false;
@@ -179,29 +180,30 @@ private:
     // Known to the runner's index by target (TweenRunner::killTarget).
     bool indexed_ = false;
     int loops_ = 1;
-    uint64_t createdFrame_ = 0;
-    double elapsed_ = 0;
+    Ease ease_ = Ease::OutQuad;
     double delay_ = 0;
     double duration_ = 0;
-    double sequenceLength_ = 0;
     double lastT_ = -1;
-    long loop_ = 0;
+    // Built-in drives: the object, and the start and change read when the tween begins (an axis
+    // keeps its floats in x).
+    Weak<GameObject> object_;
+    Vector3 start_{}, delta_{};
+    uint64_t createdFrame_ = 0;
+    double elapsed_ = 0;
     // The sequence that holds this tween; it tells its tweens when it goes.
     Tween* parent_ = nullptr;
     Targets targets_;
     // The count of ended objects when the targets were last found alive (none yet: never).
     uint64_t aliveAt_ = ~uint64_t{0};
-    Ease ease_ = Ease::OutQuad;
-    // Built-in drives: the object, the goal, and the start and change read when the tween begins
-    // (an axis keeps its floats in x).
-    Weak<GameObject> object_;
-    Vector3 start_{}, delta_{};
+    double sequenceLength_ = 0;
     double sequenceTime_ = 0;
     // Sequences: no item needs a forward step to a time before this one (less the time epsilon).
     double quietBefore_ = -std::numeric_limits<double>::infinity();
     // Sequences: the first item that a forward step may still have to show.
     size_t firstOpen_ = 0;
     std::vector<Item> items_;
+    long loop_ = 0;
+    // Built-in drives: the goal.
     Vector3 to_{};
 
     // The runner that made it, told of every target added so it can find tweens by target.

@@ -1,5 +1,8 @@
 #include "engine/ui/FollowScreen.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,13 +33,36 @@ std::optional<Vector2> WidgetFollow::toLocal(const GameObject& rectObject, Vecto
     return screenToLocal(rectObject, {s.x + screenLift.x, s.y + screenLift.y});
 }
 
-std::optional<Vector2> WidgetFollow::screenToLocal(const GameObject& rectObject, Vector2 screen) {
+void WidgetFollow::prepare(const GameObject& rectObject) {
     if (rect_ != &rectObject) {
         rect_ = &rectObject;
         map_ = ScreenToLocalMap::of(rectObject);
     }
+}
+
+std::optional<Vector2> WidgetFollow::screenToLocal(const GameObject& rectObject, Vector2 screen) {
+    prepare(rectObject);
     if (!map_) return std::nullopt;
     return (*map_)(screen);
+}
+
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vector3 a, Vector3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+
+bool sameView(const Camera::ScreenView& a, const Camera::ScreenView& b) {
+    const Quaternion &p = a.inverseRotation, &q = b.inverseRotation;
+    return sameBits(p.x, q.x) && sameBits(p.y, q.y) && sameBits(p.z, q.z) && sameBits(p.w, q.w) &&
+           sameBits(a.position, b.position) && a.orthographic == b.orthographic &&
+           sameBits(a.orthographicSize, b.orthographicSize) && sameBits(a.tanHalfFieldOfView, b.tanHalfFieldOfView) &&
+           sameBits(a.width, b.width) && sameBits(a.height, b.height) && sameBits(a.aspect, b.aspect);
+}
+}  // namespace
+
+bool WidgetFollow::mapsLike(const WidgetFollow& earlier, const GameObject& rectObject) {
+    if (!view_ || !earlier.view_ || !sameView(*view_, *earlier.view_)) return false;
+    prepare(rectObject);
+    return map_ && earlier.map_ && map_->sameAs(*earlier.map_);
 }
 
 }  // namespace engine

@@ -33,8 +33,13 @@ public:
     std::optional<Vector3> toScreen(Vector3 worldPoint) const;
     // A screen point in the rect object's space (screenToLocalPoint).
     std::optional<Vector2> screenToLocal(const GameObject& rectObject, Vector2 screen);
+    // True when this pass puts points into rectObject exactly as `earlier` put them into the
+    // rect object it last served: the same camera view and the same canvas levels, to the bit.
+    // A follower placed by the earlier pass whose actor has not moved is then already in place.
+    bool mapsLike(const WidgetFollow& earlier, const GameObject& rectObject);
 
 private:
+    void prepare(const GameObject& rectObject);
     std::optional<Camera::ScreenView> view_;
     const GameObject* rect_ = nullptr;
     std::optional<ScreenToLocalMap> map_;

@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -15,9 +17,10 @@ struct RectParams {
     Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
 };
 
-RectParams paramsOf(const GameObject& o) {
+// Without a RectTransform an object fills its parent.
+RectParams paramsOf(const RectTransform* rt) {
     RectParams p;
-    if (const RectTransform* rt = rectTransformOf(o)) {
+    if (rt) {
         p.anchorMin = rt->anchorMin;
         p.anchorMax = rt->anchorMax;
         p.pivot = rt->pivot;
@@ -26,20 +29,27 @@ RectParams paramsOf(const GameObject& o) {
     return p;
 }
 
+RectParams paramsOf(const GameObject& o) { return paramsOf(rectTransformOf(o)); }
+
 Vector2 mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// The objects from `o` up to (not including) the root canvas object, bottom first. Bars, badges
-// and layouts ask for chains every frame, and widget trees are shallow, so the levels live on
-// the stack; deeper trees go on in a vector.
+// The objects from `o` up to (not including) the root canvas object, bottom first, each with
+// its RectTransform. Bars, badges and layouts ask for chains every frame, and widget trees are
+// shallow, so the levels live on the stack; deeper trees go on in a vector.
 class Chain {
 public:
+    struct Level {
+        const GameObject* object;
+        const RectTransform* rect;
+    };
     const Canvas* canvas = nullptr;
 
     size_t size() const { return count_; }
-    const GameObject* operator[](size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
-    void push_back(const GameObject* o) {
-        if (count_ < kNear) near_[count_] = o;
-        else far_.push_back(o);
+    const GameObject* operator[](size_t i) const { return level(i).object; }
+    const Level& level(size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+    void push_back(Level l) {
+        if (count_ < kNear) near_[count_] = l;
+        else far_.push_back(l);
         ++count_;
     }
     void truncate(size_t n) {
@@ -50,26 +60,33 @@ public:
 
 private:
     static constexpr size_t kNear = 16;
-    std::array<const GameObject*, kNear> near_{};
+    std::array<Level, kNear> near_;  // only the first count_ are ever read
     size_t count_ = 0;
-    std::vector<const GameObject*> far_;
+    std::vector<Level> far_;
 };
 
-// One walk to the top: every level goes on the chain, and the chain is cut back to the levels
-// below the outermost canvas once the top is reached.
-std::optional<Chain> chainOf(const GameObject& o) {
-    Chain c;
+// One walk to the top, reading each level's components once: every level goes on the chain with
+// its first RectTransform, and the chain is cut back to the levels below the outermost canvas
+// (the first Canvas of its object) once the top is reached. False when no canvas is above.
+bool chainOf(const GameObject& o, Chain& c) {
     size_t below = 0;
     for (const GameObject* cur = &o; cur; cur = cur->parent()) {
-        if (const Canvas* k = cur->getComponent<Canvas>()) {
-            c.canvas = k;
+        const Canvas* canvas = nullptr;
+        const RectTransform* rect = nullptr;
+        for (const auto& comp : cur->components()) {
+            if (!comp->alive()) continue;
+            if (!canvas) canvas = comp->as<Canvas>();
+            if (!rect) rect = comp->as<RectTransform>();
+        }
+        if (canvas) {
+            c.canvas = canvas;
             below = c.size();
         }
-        c.push_back(cur);
+        c.push_back({cur, rect});
     }
-    if (!c.canvas) return std::nullopt;
+    if (!c.canvas) return false;
     c.truncate(below);
-    return c;
+    return true;
 }
 
 // The canvas's scale and size, read once for all the steps of one conversion. The arithmetic is
@@ -86,24 +103,22 @@ struct SizePivot {
 };
 
 // One level down: the size and pivot of an object from its parent's size.
-SizePivot levelBelow(Vector2 parentSize, const GameObject& o) {
-    RectParams p = paramsOf(o);
+SizePivot levelBelow(Vector2 parentSize, const RectTransform* rt) {
+    RectParams p = paramsOf(rt);
     return {mul(parentSize, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot};
 }
 
 // Size and pivot of `o`, worked out from the canvas down through every level.
 SizePivot sizeTopDown(const Chain& c, Vector2 canvasSize) {
     SizePivot out{canvasSize, {0.5f, 0.5f}};
-    for (size_t i = c.size(); i-- > 0;) out = levelBelow(out.size, *c[i]);
+    for (size_t i = c.size(); i-- > 0;) out = levelBelow(out.size, c.level(i).rect);
     return out;
 }
 
-SizePivot sizeTopDown(const Chain& c) { return sizeTopDown(c, c.canvas->size()); }
-
 std::optional<SizePivot> sizePivotOf(const GameObject& o) {
-    auto c = chainOf(o);
-    if (!c) return std::nullopt;
-    return sizeTopDown(*c);
+    Chain c;
+    if (!chainOf(o, c)) return std::nullopt;
+    return sizeTopDown(c, c.canvas->size());
 }
 
 Rect rectOf(const SizePivot& sp) {
@@ -195,7 +210,7 @@ std::optional<Rect> localRect(const GameObject& object) {
 }
 
 Rect childLocalRect(const GameObject& child, const Rect& parentRect) {
-    return rectOf(levelBelow({parentRect.width, parentRect.height}, child));
+    return rectOf(levelBelow({parentRect.width, parentRect.height}, rectTransformOf(child)));
 }
 
 void setSizeInParent(RectTransform& rt, Vector2 size, const Rect& parentRect) {
@@ -204,17 +219,17 @@ void setSizeInParent(RectTransform& rt, Vector2 size, const Rect& parentRect) {
 }
 
 std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local) {
-    auto c = chainOf(object);
-    if (!c) return std::nullopt;
-    return CanvasFrame(*c->canvas).toScreen(toCanvasLocal(*c, local));
+    Chain c;
+    if (!chainOf(object, c)) return std::nullopt;
+    return CanvasFrame(*c.canvas).toScreen(toCanvasLocal(c, local));
 }
 
 std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 screen) {
-    auto c = chainOf(object);
-    if (!c) return std::nullopt;
-    Vector2 p = c->canvas->screenToCanvasLocal(screen);
-    for (size_t i = c->size(); i-- > 0;) {
-        const GameObject* level = (*c)[i];
+    Chain c;
+    if (!chainOf(object, c)) return std::nullopt;
+    Vector2 p = c.canvas->screenToCanvasLocal(screen);
+    for (size_t i = c.size(); i-- > 0;) {
+        const GameObject* level = c[i];
         Vector3 s = level->localScale();
         if (s.x == 0 || s.y == 0) return std::nullopt;
         p = p - Vector2(level->localPosition());
@@ -224,19 +239,34 @@ std::optional<Vector2> screenToLocalPoint(const GameObject& object, Vector2 scre
 }
 
 std::optional<ScreenToLocalMap> ScreenToLocalMap::of(const GameObject& object) {
-    auto c = chainOf(object);
-    if (!c) return std::nullopt;
+    Chain c;
+    if (!chainOf(object, c)) return std::nullopt;
     ScreenToLocalMap map;
-    map.scaleFactor_ = c->canvas->scaleFactor();
-    map.canvasSize_ = c->canvas->size();
-    map.levels_.reserve(c->size());
-    for (size_t i = c->size(); i-- > 0;) {
-        const GameObject* level = (*c)[i];
+    map.scaleFactor_ = c.canvas->scaleFactor();
+    map.canvasSize_ = c.canvas->size();
+    map.levels_.reserve(c.size());
+    for (size_t i = c.size(); i-- > 0;) {
+        const GameObject* level = c[i];
         Vector3 s = level->localScale();
         if (s.x == 0 || s.y == 0) map.flat_ = true;
         map.levels_.push_back({Vector2(level->localPosition()), {s.x, s.y}});
     }
     return map;
+}
+
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
+
+bool ScreenToLocalMap::sameAs(const ScreenToLocalMap& other) const {
+    if (flat_ != other.flat_ || !sameBits(scaleFactor_, other.scaleFactor_) ||
+        !sameBits(canvasSize_, other.canvasSize_) || levels_.size() != other.levels_.size())
+        return false;
+    for (size_t i = 0; i < levels_.size(); ++i)
+        if (!sameBits(levels_[i].position, other.levels_[i].position) || !sameBits(levels_[i].scale, other.levels_[i].scale))
+            return false;
+    return true;
 }
 
 std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
@@ -252,12 +282,12 @@ std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
 
 std::optional<Rect> screenRect(const GameObject& object) {
     // One walk up for the rectangle and both its corners.
-    auto c = chainOf(object);
-    if (!c) return std::nullopt;
-    const CanvasFrame frame(*c->canvas);
-    const Rect r = rectOf(sizeTopDown(*c, frame.size));
-    Vector2 a = frame.toScreen(toCanvasLocal(*c, {r.x, r.y}));
-    Vector2 b = frame.toScreen(toCanvasLocal(*c, {r.xMax(), r.yMax()}));
+    Chain c;
+    if (!chainOf(object, c)) return std::nullopt;
+    const CanvasFrame frame(*c.canvas);
+    const Rect r = rectOf(sizeTopDown(c, frame.size));
+    Vector2 a = frame.toScreen(toCanvasLocal(c, {r.x, r.y}));
+    Vector2 b = frame.toScreen(toCanvasLocal(c, {r.xMax(), r.yMax()}));
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return Rect(x0, y0, x1 - x0, y1 - y0);

@@ -73,6 +73,8 @@ public:
     // nullopt when the object is not under a canvas.
     static std::optional<ScreenToLocalMap> of(const GameObject& object);
     std::optional<Vector2> operator()(Vector2 screen) const;
+    // Maps every point as `other` does: the same canvas scale and size and the same levels, to the bit.
+    bool sameAs(const ScreenToLocalMap& other) const;
 
 private:
     struct Level {

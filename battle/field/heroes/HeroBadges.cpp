@@ -1,6 +1,11 @@
 // The badge above every hero (grade plate, rank mark, mana bar, class and element icons) and the
 // small lookups shared with the cards and panels.
 
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
@@ -13,20 +18,69 @@
 using engine::Color;
 using engine::GameObject;
 
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(engine::Vector3 a, engine::Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+// Where each badge was last put, and from what. Heroes mostly stand still, so in most frames a
+// badge's hero, the camera and the badges' canvas are exactly what they were, and the badge is
+// already at the point the sums would give again. Every input is compared to the bit, and so is
+// the badge's own position, in case something else moved it.
+struct BadgePlacements {
+    explicit BadgePlacements(engine::World&) {}
+    struct Placed {
+        engine::Vector3 hero, at;
+        float lift;
+    };
+    // The last frame's view and canvas levels, kept only while every badge of that frame hung
+    // from one parent: each kept placement was then worked out with exactly these.
+    std::optional<engine::WidgetFollow> last;
+    std::vector<std::optional<Placed>> placed;  // by badge index
+};
+
+}  // namespace
+
 void GameScene::HeroGradeImageUpdate() {
     // The camera and the badges' canvas are looked up once for all badges.
     engine::WidgetFollow follow(world());
+    BadgePlacements& memo = world().service<BadgePlacements>();
     const size_t n = std::min(HeroList.size(), HeroGradeList.size());
+    memo.placed.resize(n);
+    const GameObject* parentSeen = nullptr;
+    bool oneParent = true, steady = false;
     for (size_t k = 0; k < n; ++k) {
+        std::optional<BadgePlacements::Placed>& placed = memo.placed[k];
         GameObject* badge = HeroGradeList[k];
         HeroInfo* hero = HeroList[k];
-        if (!badge || !hero || !badge->parent()) continue;
-        auto s = follow.toScreen(hero->gameObject()->position());
-        if (!s) return;
+        if (!badge || !hero || !badge->parent()) {
+            placed.reset();
+            continue;
+        }
+        if (badge->parent() != parentSeen) {
+            oneParent = parentSeen == nullptr;
+            parentSeen = badge->parent();
+            steady = oneParent && memo.last && follow.mapsLike(*memo.last, *parentSeen);
+        }
+        const engine::Vector3 at = hero->gameObject()->position();
+        const float lift = 34 * ScreenRate;
+        if (steady && placed && SameBits(placed->hero, at) && SameBits(placed->lift, lift) &&
+            SameBits(placed->at, badge->localPosition()))
+            continue;
+        placed.reset();
+        auto s = follow.toScreen(at);
+        if (!s) {
+            memo.last.reset();
+            return;
+        }
         if (s->z <= 0) continue;
-        if (auto local = follow.screenToLocal(*badge->parent(), {s->x, s->y + 34 * ScreenRate}))
+        if (auto local = follow.screenToLocal(*badge->parent(), {s->x, s->y + lift})) {
             badge->setLocalPosition({local->x, local->y, 0});
+            placed = BadgePlacements::Placed{at, badge->localPosition(), lift};
+        }
     }
+    if (oneParent) memo.last = std::move(follow);
+    else memo.last.reset();
 }
 
 void GameScene::HeroGradeImageView(HeroInfo* heroRoot, int grade, GameObject* badge) {
@@ -47,14 +101,20 @@ void GameScene::HeroGradeImageView(HeroInfo* heroRoot, int grade, GameObject* ba
 void GameScene::HeroMpGetView(HeroInfo* heroRoot, GameObject* badge, float getMp) {
     if (!heroRoot) return;
     heroRoot->Mp += getMp;
-    GameObject* full = badge ? badge->find("MpBar/bar2") : nullptr;
+    // Every hit of a hero comes here: the bar's parts are found child by child, without a path
+    // taken apart into strings.
+    auto part = [badge](const char* name) -> GameObject* {
+        GameObject* mp = badge ? badge->findChild("MpBar") : nullptr;
+        return mp ? mp->findChild(name) : nullptr;
+    };
+    GameObject* full = part("bar2");
     if (heroRoot->Mp >= heroRoot->MaxMp) {
         heroRoot->Mp = heroRoot->MaxMp;
         if (full && !heroRoot->SpecialSkillCheck) full->setActive(true);
     } else if (full) {
         full->setActive(false);
     }
-    if (GameObject* bar = badge ? badge->find("MpBar/bar") : nullptr)
+    if (GameObject* bar = part("bar"))
         if (auto* image = bar->getComponent<engine::Image>())
             image->setFillAmount(heroRoot->MaxMp <= 0 ? 1 : heroRoot->Mp / heroRoot->MaxMp);
 }

@@ -185,6 +185,36 @@ TEST(OverlapSphere, SeesEveryChangeOfAShapeBetweenQueries) {
          {3, 0, 0}, SphereOnly},
         {"box grown", [](GameObject&, GameObject& c) { c.getComponent<BoxCollider>()->setSize({6, 1, 1}); },
          {3, 0, 0}, BoxOnly},
+        // The shape read in between, so the second move comes after a shape was kept for the first.
+        {"holder moved twice",
+         [](GameObject& h, GameObject& c) {
+             h.setPosition({1, 0, 0});
+             (void)c.getComponent<Collider>()->bounds();
+             h.setPosition({2, 0, 0});
+         },
+         {2.5f, 0, 0}, Both},
+        {"child moved twice",
+         [](GameObject&, GameObject& c) {
+             c.setPosition({1, 0, 0});
+             (void)c.getComponent<Collider>()->bounds();
+             c.setPosition({3, 0, 0});
+         },
+         {3, 0, 0}, Both},
+        {"long child turned twice",
+         [](GameObject&, GameObject& c) {
+             c.setLocalScale({6, 1, 1});
+             c.setRotation(Quaternion::euler(0, 45, 0));
+             (void)c.getComponent<Collider>()->bounds();
+             c.setRotation(Quaternion::euler(0, 90, 0));
+         },
+         {0.5f, 0, -2.5f}, BoxOnly},
+        {"child put under another holder",
+         [](GameObject&, GameObject& c) {
+             GameObject* other = c.world().createObject("Other");
+             other->setPosition({3, 0, 0});
+             c.setParent(other, false);
+         },
+         {3.5f, 0, 0}, Both},
     };
     for (bool box : {false, true}) {
         for (const Case& c : cases) {

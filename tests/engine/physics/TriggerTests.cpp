@@ -327,3 +327,145 @@ TEST_F(TriggerField, APileOnLayersThatIgnoreThemselvesSendsEventsInCreationOrder
         }
     }
 }
+
+namespace {
+
+// Behaviours that hear some trigger events and keep the empty default for the rest; each logs
+// "kind Object.label<-Other".
+struct Hearing : Behaviour {
+    Log* log = nullptr;
+    std::string label;
+    virtual uint8_t hears() const = 0;
+    void note(const char* kind, Collider& other) {
+        log->push_back(std::string(kind) + " " + name() + "." + label + "<-" + other.name());
+    }
+};
+struct HearsAll : Hearing {
+    uint8_t hears() const override { return 7; }
+    void onTriggerEnter(Collider& o) override { note("enter", o); }
+    void onTriggerStay(Collider& o) override { note("stay", o); }
+    void onTriggerExit(Collider& o) override { note("exit", o); }
+};
+struct HearsEnter : Hearing {
+    uint8_t hears() const override { return 1; }
+    void onTriggerEnter(Collider& o) override { note("enter", o); }
+};
+struct HearsStay : Hearing {
+    uint8_t hears() const override { return 2; }
+    void onTriggerStay(Collider& o) override { note("stay", o); }
+};
+struct HearsExit : Hearing {
+    uint8_t hears() const override { return 4; }
+    void onTriggerExit(Collider& o) override { note("exit", o); }
+};
+struct HearsNothing : Hearing {
+    uint8_t hears() const override { return 0; }
+};
+
+}  // namespace
+
+// Objects whose behaviours hear only some events, and which gain, lose and swap behaviours and
+// switch them off between steps: every behaviour must hear exactly the events it has a handler
+// for, in component order, from the step after it joined, and never after it went.
+TEST_F(TriggerField, BehavioursThatComeGoAndHearOnlySomeEventsGetExactlyTheirs) {
+    std::vector<GameObject*> objects;
+    int made = 0;
+    auto add = [&](GameObject* o, int kind) -> Hearing* {
+        Hearing* h = nullptr;
+        switch (kind % 5) {
+            case 0: h = o->addComponent<HearsAll>(); break;
+            case 1: h = o->addComponent<HearsEnter>(); break;
+            case 2: h = o->addComponent<HearsStay>(); break;
+            case 3: h = o->addComponent<HearsExit>(); break;
+            default: h = o->addComponent<HearsNothing>(); break;
+        }
+        h->log = &log;
+        h->label = "b" + std::to_string(made++);
+        return h;
+    };
+    for (int i = 0; i < 10; ++i) {
+        GameObject* o = w->createObject("O" + std::to_string(i));
+        o->setPosition({0.3f * static_cast<float>(i % 4), 0, 0.3f * static_cast<float>(i / 4)});
+        o->addComponent<SphereCollider>(0.35f)->setTrigger(i % 3 != 0);
+        // Some objects start with nobody listening at all, some with one of each.
+        if (i % 4 != 1)
+            for (int k = 0; k < 1 + i % 3; ++k) add(o, i + 2 * k);
+        else
+            add(o, 4);
+        objects.push_back(o);
+    }
+    auto touching = [&] {
+        std::vector<std::pair<size_t, size_t>> out;
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (size_t j = i + 1; j < objects.size(); ++j) {
+                const Collider* a = objects[i]->getComponent<Collider>();
+                const Collider* b = objects[j]->getComponent<Collider>();
+                if (!objects[i]->activeInHierarchy() || !objects[j]->activeInHierarchy()) continue;
+                if ((a->isTrigger() || b->isTrigger()) && shapesOverlap(a->worldShape(), b->worldShape()))
+                    out.emplace_back(i, j);
+            }
+        return out;
+    };
+    auto heard = [&](const char* kind, uint8_t bit, size_t self, size_t other, Log& out) {
+        for (const auto& c : objects[self]->components()) {
+            auto* h = dynamic_cast<Hearing*>(c.get());
+            if (h && h->alive() && h->enabled() && (h->hears() & bit))
+                out.push_back(std::string(kind) + " " + objects[self]->name() + "." + h->label + "<-" +
+                              objects[other]->name());
+        }
+    };
+    std::vector<std::pair<size_t, size_t>> before;
+    auto expect = [&] {
+        const auto now = touching();
+        std::vector<std::pair<size_t, size_t>> all = before;
+        all.insert(all.end(), now.begin(), now.end());
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        Log out;
+        for (auto [i, j] : all) {
+            const bool was = std::binary_search(before.begin(), before.end(), std::make_pair(i, j));
+            const bool is = std::binary_search(now.begin(), now.end(), std::make_pair(i, j));
+            const char* kind = was && is ? "stay" : (is ? "enter" : "exit");
+            const uint8_t bit = was && is ? 2 : (is ? 1 : 4);
+            heard(kind, bit, i, j, out);
+            heard(kind, bit, j, i, out);
+        }
+        before = now;
+        return out;
+    };
+    auto hearing = [](GameObject* o, size_t k) {
+        size_t seen = 0;
+        for (const auto& c : o->components())
+            if (auto* h = dynamic_cast<Hearing*>(c.get()); h && seen++ == k) return h;
+        return static_cast<Hearing*>(nullptr);
+    };
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        fixedSteps(1);
+        const Log want = expect();
+        EXPECT_GT(want.size(), 10u);
+        EXPECT_EQ(take(), want);
+        GameObject* o = objects[static_cast<size_t>(round) % objects.size()];
+        GameObject* deaf = objects[static_cast<size_t>(4 * (round % 2) + 1)];  // nobody listened on it
+        switch (round % 4) {
+            case 0:  // a listener joins an object whose behaviours heard nothing so far
+                add(deaf, round % 2 == 0 ? 2 : 0);
+                break;
+            case 1:  // one goes and another of another kind comes in the same frame: same count
+                if (Hearing* h = hearing(o, 0)) w->destroy(h);
+                add(o, round + 1);
+                break;
+            case 2:  // switched off, and one more on another object
+                if (Hearing* h = hearing(o, 0)) h->setEnabled(false);
+                add(objects[(static_cast<size_t>(round) + 3) % objects.size()], round);
+                break;
+            default:  // some move away and some come back; the switched-off ones come back on
+                for (size_t i = 0; i < objects.size(); i += 3)
+                    objects[i]->setPosition(objects[i]->position() + Vector3{round % 8 == 3 ? 50.0f : -50.0f, 0, 0});
+                for (GameObject* x : objects)
+                    for (const auto& c : x->components())
+                        if (auto* h = dynamic_cast<Hearing*>(c.get())) h->setEnabled(true);
+                break;
+        }
+    }
+}

@@ -339,6 +339,48 @@ TEST_F(TweenFixture, KillByTargetFindsTweensMadeThisFrameAndTargetsNamedLater) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+// A tween that plays once takes a shorter way through a step than one that loops; during the
+// first loop both must show the very same floats, for a move and for a sequence of moves, with
+// every ease and with a delay.
+TEST_F(TweenFixture, PlayingOnceShowsWhatTheFirstOfSeveralLoopsShows) {
+    for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InOutSine, Ease::OutBack}) {
+        for (bool sequence : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(ease) * 2 + (sequence ? 1 : 0));
+            GameObject* once = world->createObject("Once");
+            GameObject* looped = world->createObject("Looped");
+            for (GameObject* o : {once, looped}) o->setLocalPosition({0.3f, -1.7f, 0});
+            auto make = [&](GameObject* o, int loops) {
+                TweenPtr tw;
+                if (sequence) {
+                    tw = tweens.sequence();
+                    tw->append(tweens.localMoveX(o, 2.9f, 0.23f)->setEase(ease))
+                        .appendInterval(0.07f)
+                        .join(tweens.localMoveY(o, 1.3f, 0.31f)->setEase(Ease::OutQuad))
+                        .append(tweens.localMoveX(o, -0.7f, 0.19f)->setEase(ease));
+                    tw->setEase(ease);
+                } else {
+                    tw = tweens.localMove(o, {2.9f, 1.3f, 0}, 0.5f);
+                    tw->setEase(ease);
+                }
+                tw->setDelay(0.05f).setLoops(loops, LoopType::Restart);
+                return tw;
+            };
+            auto a = make(once, 1);
+            auto b = make(looped, 2);
+            // Both last half a second a loop after their delay; stop short of the end of the first.
+            for (int frame = 0; frame < 32; ++frame) {
+                world.frames(1);
+                ASSERT_EQ(once->localPosition().x, looped->localPosition().x) << "frame " << frame;
+                ASSERT_EQ(once->localPosition().y, looped->localPosition().y) << "frame " << frame;
+            }
+            tweens.killAll();
+            world->destroy(once);
+            world->destroy(looped);
+            world.frames(1);
+        }
+    }
+}
+
 TEST_F(TweenFixture, CountersAndFadesGoThroughCallbacks) {
     std::vector<int> seen;
     tweens.tweenInt(nullptr, 0, 10, 1, [&](int v) { seen.push_back(v); })->setEase(Ease::Linear);
