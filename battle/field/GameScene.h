@@ -270,16 +270,6 @@ public:
     void Boss1_Skill_1(int num, float time);
     // The list index of a monster root, -1 when it is not live.
     int MonsterListIndex(const engine::GameObject* root) const;
-private:
-    // The record each list entry's bar reads, kept from frame to frame: entry i's root id and
-    // its first live MonsterInfo when that was looked up.
-    struct HpbarRecord {
-        engine::ObjectId root;
-        engine::Weak<MonsterInfo> info;
-    };
-    std::vector<HpbarRecord> HpbarRecords;
-    MonsterInfo* HpbarRecordOf(size_t index, engine::GameObject& root);
-public:
     // Read by the spawner; the wave feature owns and sets them (kept here until it lands).
     int WaveNumber = 0;
     int MonsterAllNum = 0;

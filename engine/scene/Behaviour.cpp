@@ -8,7 +8,7 @@ namespace engine {
 
 Behaviour::~Behaviour() {
     if (World* w = worldIfAttached()) {
-        w->routines().stopOwner(this);
+        w->routines().forgetOwner(this);
         w->namedCalls().cancelAll(this);
         w->unregisterBehaviour(this);
     }

@@ -244,9 +244,12 @@ void World::forEachActive(uint8_t pass, F&& visit) {
         while (i < n && !(slots[i].passes & pass)) ++i;
         if (i >= n || slots[i].order >= limit) break;
         const ActiveSlot slot = slots[i];
-        // The behaviours lie all over the heap: ask for the next ones while this one runs.
-        if (i + 2 < n) __builtin_prefetch(slots[i + 2].behaviour);
+        // The behaviours and their objects lie all over the heap: ask for the next ones while
+        // this one runs (the behaviour four slots on, the object of the one two slots on, whose
+        // behaviour was asked for two visits ago). A filled slot's behaviour is alive.
         if (i + 4 < n) __builtin_prefetch(slots[i + 4].behaviour);
+        if (i + 2 < n)
+            if (const Behaviour* ahead = slots[i + 2].behaviour) __builtin_prefetch(ahead->owner_);
         const uint64_t inserts = activeInserts_;
         visit(slot.behaviour);
         // Still in its slot (so still alive): a pass it turned out to have nothing for is
@@ -271,7 +274,9 @@ void World::forEachActive(uint8_t pass, F&& visit) {
 size_t World::behaviourCount() const { return behaviours_.size() - nullBehaviours_; }
 
 void World::compactBehaviours() {
-    if (activeHoles_ > 0) {
+    // A hole costs each pass one test, while closing holes moves every later slot, and a pooled
+    // behaviour that comes back would move them all again: holes are closed once they are many.
+    if (activeHoles_ > 0 && activeHoles_ * 8 > activeSlots_.size()) {
         std::erase_if(activeSlots_, [](const ActiveSlot& s) { return !s.behaviour; });
         activeHoles_ = 0;
     }

@@ -180,7 +180,8 @@ private:
     std::vector<Behaviour*> behaviours_;
     size_t nullBehaviours_ = 0;
     // The behaviours that are active and enabled, by order; one that stops being active leaves a
-    // hole (its order kept) until the end of the frame, and takes it back if it comes back first.
+    // hole (its order kept, no passes) and takes it back if it comes back while the hole is there.
+    // Holes are closed at the end of a frame once they are an eighth of the list.
     struct ActiveSlot {
         uint64_t order;
         Behaviour* behaviour;

@@ -19,7 +19,7 @@ namespace {
 // Each thread keeps its own lists, of a bounded length, freed when the thread ends.
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kFrameClasses = 32;
-constexpr std::size_t kSpareFrames = 256;
+constexpr std::size_t kSpareFrames = 1024;
 struct FrameLists {
     std::vector<void*> spare[kFrameClasses];
     ~FrameLists() {
@@ -134,7 +134,7 @@ constexpr LaterWait laterWait;
 // Freed entries with their map nodes, kept for the next routines: a battle starts and ends
 // dozens of routines a frame. Shared by the runners of a thread; the map type is the same.
 using EntryMap = std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineEntry>>;
-constexpr size_t kSpareEntries = 512;
+constexpr size_t kSpareEntries = 2048;
 std::vector<EntryMap::node_type>& spareEntries() {
     thread_local std::vector<EntryMap::node_type> spare;
     return spare;
@@ -282,7 +282,8 @@ void RoutineRunner::stopOwner(const Object* owner) {
         if (n < kNear) near[n] = e;
         else far.push_back(e);
     }
-    byOwner_.erase(it);
+    // The owner keeps its (empty) list: a pooled object starts routines again on its next use.
+    it->second = {};
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineEntry* e = i < kNear ? near[i] : far[i - kNear];
         if (!e->done) {
@@ -378,7 +379,15 @@ void RoutineRunner::unlist(detail::RoutineEntry& e) {
     (e.ownerNext ? e.ownerNext->ownerPrev : list->last) = e.ownerPrev;
     e.ownerList = nullptr;
     e.ownerPrev = e.ownerNext = nullptr;
-    if (!list->first) byOwner_.erase(e.ownerRaw);
+}
+
+void RoutineRunner::forgetOwner(const Object* owner) {
+    stopOwner(owner);
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    // Anything its frames started while they went is no longer listed anywhere.
+    for (detail::RoutineEntry* e = it->second.first; e; e = e->ownerNext) e->ownerList = nullptr;
+    byOwner_.erase(it);
 }
 
 }  // namespace engine

@@ -171,6 +171,8 @@ public:
     RoutineHandle start(const Object* owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopOwner(const Object* owner);
+    // Stops them and drops the owner's list: the owner is going for good.
+    void forgetOwner(const Object* owner);
     bool isRunning(RoutineHandle handle) const;
     // Resumes the routines whose wait is over. Routines started during the pass wait for the next.
     void step();
@@ -207,7 +209,8 @@ private:
     // The routines of each owner that started one since it was last stopped, in the order they
     // started, so stopping an owner (every object that goes back to a pool) walks only its own.
     // An entry leaves its owner's list when it is freed, in one step: an owner that starts many
-    // routines (the battle controller's effect returns) is never searched.
+    // routines (the battle controller's effect returns) is never searched. An owner keeps its
+    // list, empty, until it goes (forgetOwner), so pooled objects do not make one for every use.
     std::unordered_map<const Object*, detail::OwnerRoutines> byOwner_;
     uint64_t nextId_ = 1;
     int depth_ = 0;

@@ -11,7 +11,7 @@ class GameObject;
 class World;
 }  // namespace engine
 
-class EffectRemove : public engine::Behaviour {
+class EffectRemove final : public engine::Behaviour {
 public:
     EffectRemove();
 

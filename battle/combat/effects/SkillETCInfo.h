@@ -3,7 +3,7 @@
 
 #include "engine/scene/Behaviour.h"
 
-class SkillETCInfo : public engine::Behaviour {
+class SkillETCInfo final : public engine::Behaviour {
 public:
     float Hero18Skill_AddATK = 0;
 };

@@ -30,7 +30,7 @@ enum CharacterAnimatorState {
     eSkill = 5
 };
 
-class HeroInfo : public engine::Behaviour {
+class HeroInfo final : public engine::Behaviour {
 public:
     GameScene* GameSceneObject = nullptr;
     int GroundPoint = 0;

@@ -20,7 +20,7 @@ class Collider;
 class Physics;
 }
 
-class HeroPattern : public engine::Behaviour {
+class HeroPattern final : public engine::Behaviour {
 public:
     HeroPattern();
 

@@ -103,7 +103,7 @@ struct MonsterRecord {
     float Hero16DotSkill_Timer = 0;
 };
 
-class MonsterInfo : public engine::Behaviour, public MonsterRecord {
+class MonsterInfo final : public engine::Behaviour, public MonsterRecord {
 public:
     GameScene* GameSceneObject = nullptr;
     MonsterInfo* MonsterInfoObj = nullptr;

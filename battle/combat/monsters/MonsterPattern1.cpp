@@ -24,6 +24,10 @@ namespace {
 using MS = ::MonsterState;
 
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    // A monster walking straight already faces its goal: the angle would come out exactly 0
+    // (the arc cosine of 1), so it is not worked out.
+    const float d = std::fabs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w);
+    if (d >= 1) return maxDegrees <= 0 ? from : to;
     float angle = Quaternion::angle(from, to);
     if (angle <= 0 || maxDegrees <= 0) return maxDegrees <= 0 ? from : to;
     return Quaternion::slerp(from, to, std::min(1.0f, maxDegrees / angle));
@@ -40,9 +44,21 @@ bool SameBits(Quaternion a, Quaternion b) {
 // then reads (the parent's transform of its new local position, the same sum position() would
 // work out). The walk turns the root right after the step; leaving the pose stale in between
 // means the step and the turn mark it stale (and report the move to the physics) once, not twice.
+// Whether the transform maths of `parent` gives `p` back bit for bit both ways: the monsters'
+// container stands at the origin, unturned and unscaled, where every product and sum only adds
+// zeros of either sign to a value. That leaves a finite value that is not -0 as it is (a +0 plus
+// a -0 is +0, and the monsters walk at a height of +0); anything else goes through the maths.
+bool PassesThrough(const GameObject& parent, Vector3 p) {
+    auto kept = [](float v) { return v == 0 ? std::bit_cast<uint32_t>(v) == 0 : std::isfinite(v); };
+    const Vector3 at = parent.position(), s = parent.lossyScale();
+    const Quaternion q = parent.rotation();
+    return kept(p.x) && kept(p.y) && kept(p.z) && at.x == 0 && at.y == 0 && at.z == 0 && q.x == 0 && q.y == 0 &&
+           q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+}
+
 Vector3 StepTo(GameObject& root, Vector3 p) {
     GameObject* parent = root.parent();
-    if (!parent) {
+    if (!parent || PassesThrough(*parent, p)) {
         root.setLocalPosition(p);
         return p;
     }

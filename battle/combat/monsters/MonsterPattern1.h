@@ -23,7 +23,7 @@ class GameObject;
 // Scoped: the heroes' animator states share these names.
 enum class MonsterState { eIdle = 0, eWalk = 1, eDie = 3, eGethit = 4, eAttack = 5, eStun = 10 };
 
-class MonsterPattern1 : public engine::Behaviour {
+class MonsterPattern1 final : public engine::Behaviour {
 public:
     ::MonsterState MonsterState = ::MonsterState::eWalk;
     GameScene* GameSceneObject = nullptr;

@@ -101,14 +101,20 @@ void GameScene::HeroGradeImageView(HeroInfo* heroRoot, int grade, GameObject* ba
 void GameScene::HeroMpGetView(HeroInfo* heroRoot, GameObject* badge, float getMp) {
     if (!heroRoot) return;
     heroRoot->Mp += getMp;
-    GameObject* full = badge ? badge->find("MpBar/bar2") : nullptr;
+    // Every hit of a hero comes here: the bar's parts are found child by child, without a path
+    // taken apart into strings.
+    auto part = [badge](const char* name) -> GameObject* {
+        GameObject* mp = badge ? badge->findChild("MpBar") : nullptr;
+        return mp ? mp->findChild(name) : nullptr;
+    };
+    GameObject* full = part("bar2");
     if (heroRoot->Mp >= heroRoot->MaxMp) {
         heroRoot->Mp = heroRoot->MaxMp;
         if (full && !heroRoot->SpecialSkillCheck) full->setActive(true);
     } else if (full) {
         full->setActive(false);
     }
-    if (GameObject* bar = badge ? badge->find("MpBar/bar") : nullptr)
+    if (GameObject* bar = part("bar"))
         if (auto* image = bar->getComponent<engine::Image>())
             image->setFillAmount(heroRoot->MaxMp <= 0 ? 1 : heroRoot->Mp / heroRoot->MaxMp);
 }

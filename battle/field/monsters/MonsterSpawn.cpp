@@ -2,7 +2,6 @@
 // fills its record from the catalogue, scales it by level and stage kind, places it on its path
 // and gives it a health bar.
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -174,27 +173,14 @@ void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monst
     }
 }
 
-MonsterInfo* GameScene::HpbarRecordOf(size_t index, GameObject& root) {
-    if (index >= HpbarRecords.size()) HpbarRecords.resize(index + 1);
-    HpbarRecord& r = HpbarRecords[index];
-    // A component kept alive stays its object's first live MonsterInfo: components are only
-    // ever added after the others, and a destroyed one never comes back.
-    if (r.root == root.id())
-        if (MonsterInfo* info = r.info.get()) return info;
-    MonsterInfo* info = root.getComponent<MonsterInfo>();
-    r = {root.id(), engine::Weak<MonsterInfo>(info)};
-    return info;
-}
-
 void GameScene::MonsterHpbarUpdate() {
     // The camera and the bars' canvas are looked up once for all bars.
     engine::WidgetFollow follow(world());
-    const size_t n = std::min(MonsterHpbarList.size(), MonsterList.size());
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < MonsterHpbarList.size() && i < MonsterList.size(); ++i) {
         GameObject* root = MonsterList[i].get();
-        if (!root) continue;
-        if (MonsterInfo* info = HpbarRecordOf(i, *root))
-            PlaceBar(follow, MonsterHpbarList[i].get(), root, info->MonsterHpbarOffset * ScreenRate);
+        GameObject* bar = MonsterHpbarList[i].get();
+        auto* info = root ? root->getComponent<MonsterInfo>() : nullptr;
+        if (info) PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
     }
 }
 

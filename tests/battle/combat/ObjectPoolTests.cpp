@@ -123,7 +123,10 @@ TEST(ParkedSet, AnswersAsANodeSetThroughAnyMixOfParkingAndHandingOut) {
             model.erase(k);
         }
         ASSERT_EQ(set.size(), model.size()) << "op " << op;
-        if (op % 97 == 0)
-            for (uint64_t probe : keys) ASSERT_EQ(set.contains(probe), model.count(probe) != 0) << "op " << op;
+        if (op % 97 == 0) {
+            for (uint64_t probe : keys) {
+                ASSERT_EQ(set.contains(probe), model.count(probe) != 0) << "op " << op;
+            }
+        }
     }
 }

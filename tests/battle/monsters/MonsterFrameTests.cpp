@@ -49,6 +49,8 @@ TEST(MonsterWalk, StepsAndTurnsAsIfThePoseWereReadAfterTheStep) {
         Vector3 at, euler, scale;
     } cases[] = {
         {"container at rest", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"container moved only", {0.5f, 0, -0.25f}, {0, 0, 0}, {1, 1, 1}},
+        {"container scaled only", {0, 0, 0}, {0, 0, 0}, {1.3f, 1, 0.7f}},
         {"container moved, turned and scaled", {0.37f, 0.2f, -1.3f}, {0, 33, 0}, {1.3f, 0.8f, 1.7f}},
         {"container tilted and shrunk", {-0.61f, 0, 0.45f}, {7, 190, 3}, {0.9f, 0.9f, 0.9f}},
     };
@@ -123,9 +125,9 @@ TEST(MonsterWalk, StepsAndTurnsAsIfThePoseWereReadAfterTheStep) {
     }
 }
 
-// The bars read their monsters' records from one frame to the next; the list under them changes:
-// entries are swapped and dropped, roots come back from the pool as other kinds, a record is
-// replaced by a new one.
+// Each bar follows the monster of its own list entry, from that monster's first live record, while
+// the list changes under it: entries are swapped and dropped, roots come back from the pool as
+// other kinds, a record is replaced by a new one.
 TEST(MonsterHpbars, EveryBarStandsWhereItsMonstersFirstRecordPutsIt) {
     BattleFixture f;
     GameScene* g = f.enterNormal();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,4 +160,42 @@ TEST(Passes, ABehaviourAddedDuringAPassWaitsForTheNextFrame) {
     log.lines.clear();
     w.frames(1, kStep);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"p0.u", "p2.u", "n4.u", "p0.l", "p2.l", "n4.l"}));
+}
+
+// Many behaviours switched off and on between frames, some destroyed and some added: whatever
+// holes the list keeps from frame to frame and whenever it closes them, each frame's updates
+// reach exactly the active behaviours, in the order they were added.
+TEST(Passes, HolesKeptAcrossFramesKeepTheUpdatesInAddOrder) {
+    TestWorld w;
+    Log log;
+    std::vector<Member> ms;
+    int made = 0;
+    auto addOne = [&] {
+        const std::string id = "b" + std::to_string(made++);
+        ms.push_back(made % 3 == 0 ? add<true, false, false>(w, log, id) : add<true, false, true>(w, log, id));
+    };
+    for (int i = 0; i < 200; ++i) addOne();
+    std::mt19937 rng(5);
+    w.frames(1);
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        // Calm frames switch a few, busy ones switch most: the holes pile up and are closed.
+        const unsigned share = frame % 10 < 7 ? 8 : 70;
+        for (Member& m : ms)
+            if (rng() % 100 < share) m.object->setActive(!m.object->activeSelf());
+        if (rng() % 4 == 0 && !ms.empty()) {
+            const size_t at = rng() % ms.size();
+            w->destroy(ms[at].object);
+            ms.erase(ms.begin() + static_cast<long>(at));
+        }
+        if (rng() % 3 == 0) addOne();
+        log.lines.clear();
+        w.frames(1);
+        std::vector<std::string> expected;
+        for (const Member& m : ms)
+            if (m.object->activeInHierarchy()) expected.push_back(m.id + ".u");
+        for (const Member& m : ms)
+            if (m.object->activeInHierarchy() && m.l) expected.push_back(m.id + ".l");
+        ASSERT_EQ(log.lines, expected);
+    }
 }
