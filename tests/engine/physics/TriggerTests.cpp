@@ -59,6 +59,20 @@ struct TriggerField : ::testing::Test {
     }
 };
 
+// The model's view of one step: every pair (sorted, i < j) touching before it or after it, once,
+// in order, with whether it touched before and whether it touches now.
+template <class Fn>
+void ForEachTouchChange(const std::vector<std::pair<size_t, size_t>>& before,
+                        const std::vector<std::pair<size_t, size_t>>& now, Fn fn) {
+    std::vector<std::pair<size_t, size_t>> all = before;
+    all.insert(all.end(), now.begin(), now.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (auto [i, j] : all)
+        fn(i, j, std::binary_search(before.begin(), before.end(), std::make_pair(i, j)),
+           std::binary_search(now.begin(), now.end(), std::make_pair(i, j)));
+}
+
 }  // namespace
 
 TEST_F(TriggerField, EnterStayExitReachBothObjectsOncePerFixedStep) {
@@ -296,19 +310,13 @@ TEST_F(TriggerField, APileOnLayersThatIgnoreThemselvesSendsEventsInCreationOrder
     };
     auto expected = [&](const std::vector<std::pair<size_t, size_t>>& before,
                         const std::vector<std::pair<size_t, size_t>>& now) {
-        std::vector<std::pair<size_t, size_t>> all = before;
-        all.insert(all.end(), now.begin(), now.end());
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
         Log out;
-        for (auto [i, j] : all) {
-            const bool was = std::binary_search(before.begin(), before.end(), std::make_pair(i, j));
-            const bool is = std::binary_search(now.begin(), now.end(), std::make_pair(i, j));
+        ForEachTouchChange(before, now, [&](size_t i, size_t j, bool was, bool is) {
             const char* kind = was && is ? "stay " : (is ? "enter " : "exit ");
             const std::string a = things[i].object->name(), b = things[j].object->name();
             out.push_back(kind + a + "<-" + b);
             out.push_back(kind + b + "<-" + a);
-        }
+        });
         return out;
     };
     std::vector<std::pair<size_t, size_t>> before;
@@ -417,19 +425,13 @@ TEST_F(TriggerField, BehavioursThatComeGoAndHearOnlySomeEventsGetExactlyTheirs) 
     std::vector<std::pair<size_t, size_t>> before;
     auto expect = [&] {
         const auto now = touching();
-        std::vector<std::pair<size_t, size_t>> all = before;
-        all.insert(all.end(), now.begin(), now.end());
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
         Log out;
-        for (auto [i, j] : all) {
-            const bool was = std::binary_search(before.begin(), before.end(), std::make_pair(i, j));
-            const bool is = std::binary_search(now.begin(), now.end(), std::make_pair(i, j));
+        ForEachTouchChange(before, now, [&](size_t i, size_t j, bool was, bool is) {
             const char* kind = was && is ? "stay" : (is ? "enter" : "exit");
             const uint8_t bit = was && is ? 2 : (is ? 1 : 4);
             heard(kind, bit, i, j, out);
             heard(kind, bit, j, i, out);
-        }
+        });
         before = now;
         return out;
     };
