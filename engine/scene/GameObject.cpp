@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -243,15 +244,6 @@ void GameObject::markPoseStale() {
 namespace {
 
 uint32_t bitsOf(float v) { return std::bit_cast<uint32_t>(v); }
-
-// Same bits, not just equal values: -0 and +0 compare equal but can lead to different floats.
-bool sameBits(Vector3 a, Vector3 b) {
-    return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z))) == 0;
-}
-bool sameBits(Quaternion a, Quaternion b) {
-    return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z)) |
-            (bitsOf(a.w) ^ bitsOf(b.w))) == 0;
-}
 
 // Finite and not a zero of either sign: the magnitude's bits lie between those of a zero and of
 // infinity, so one unsigned compare tells.

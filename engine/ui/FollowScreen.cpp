@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/core/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -47,13 +48,9 @@ std::optional<Vector2> WidgetFollow::screenToLocal(const GameObject& rectObject,
 }
 
 namespace {
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool sameBits(Vector3 a, Vector3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-
 bool sameView(const Camera::ScreenView& a, const Camera::ScreenView& b) {
     const Quaternion &p = a.inverseRotation, &q = b.inverseRotation;
-    return sameBits(p.x, q.x) && sameBits(p.y, q.y) && sameBits(p.z, q.z) && sameBits(p.w, q.w) &&
-           sameBits(a.position, b.position) && a.orthographic == b.orthographic &&
+    return sameBits(p, q) && sameBits(a.position, b.position) && a.orthographic == b.orthographic &&
            sameBits(a.orthographicSize, b.orthographicSize) && sameBits(a.tanHalfFieldOfView, b.tanHalfFieldOfView) &&
            sameBits(a.width, b.width) && sameBits(a.height, b.height) && sameBits(a.aspect, b.aspect);
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/SameBits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -253,11 +254,6 @@ std::optional<ScreenToLocalMap> ScreenToLocalMap::of(const GameObject& object) {
     }
     return map;
 }
-
-namespace {
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-}  // namespace
 
 bool ScreenToLocalMap::sameAs(const ScreenToLocalMap& other) const {
     if (flat_ != other.flat_ || !sameBits(scaleFactor_, other.scaleFactor_) ||

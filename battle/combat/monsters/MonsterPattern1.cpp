@@ -11,6 +11,7 @@
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/SameBits.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -31,13 +32,6 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float angle = Quaternion::angle(from, to);
     if (angle <= 0 || maxDegrees <= 0) return maxDegrees <= 0 ? from : to;
     return Quaternion::slerp(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-bool SameBits(Quaternion a, Quaternion b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
-           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
 }
 
 // Puts `root` at the world point `p` as setPosition does, and gives back the world position it
@@ -288,7 +282,7 @@ void MonsterPattern1::TurnTowards(GameObject& obj, Vector3 at, Vector3 target) {
     const Quaternion from = obj.localRotation();
     const Quaternion to = RotateTowards(from, Quaternion::lookRotation(dir), maxDegrees);
     // A monster already facing its way keeps its pose (and its place in the physics' grid).
-    if (!SameBits(from, to)) obj.setLocalRotation(to);
+    if (!engine::sameBits(from, to)) obj.setLocalRotation(to);
 }
 
 void MonsterPattern1::Attack() {

@@ -9,6 +9,7 @@
 #include "battle/combat/heroes/HeroInfo.h"
 #include "battle/field/GameScene.h"
 #include "core/Singleton.h"
+#include "engine/core/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -19,9 +20,6 @@ using engine::Color;
 using engine::GameObject;
 
 namespace {
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(engine::Vector3 a, engine::Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 // Where each badge was last put, and from what. Heroes mostly stand still, so in most frames a
 // badge's hero, the camera and the badges' canvas are exactly what they were, and the badge is
@@ -64,8 +62,8 @@ void GameScene::HeroGradeImageUpdate() {
         }
         const engine::Vector3 at = hero->gameObject()->position();
         const float lift = 34 * ScreenRate;
-        if (steady && placed && SameBits(placed->hero, at) && SameBits(placed->lift, lift) &&
-            SameBits(placed->at, badge->localPosition()))
+        if (steady && placed && engine::sameBits(placed->hero, at) && engine::sameBits(placed->lift, lift) &&
+            engine::sameBits(placed->at, badge->localPosition()))
             continue;
         placed.reset();
         auto s = follow.toScreen(at);
