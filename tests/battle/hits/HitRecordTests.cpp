@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/combat/heroes/HeroInfo.h"
@@ -73,6 +74,13 @@ struct CrowdedBattle : HeroBattle {
         }
     }
 
+    // Objects are told apart by when the record first met them: their ids depend on what the
+    // process made before (slots are reused), the order of meeting does not.
+    std::unordered_map<uint64_t, uint64_t> met;
+    uint64_t known(engine::ObjectId id) {
+        return met.emplace(std::bit_cast<uint64_t>(id), met.size()).first->second;
+    }
+
     uint64_t record() {
         Fold f;
         f.add(static_cast<uint64_t>(g->MonsterKillScore));
@@ -83,7 +91,7 @@ struct CrowdedBattle : HeroBattle {
         f.add(g->DamageCheckLog);
         f.add(g->CastleHp);
         for (const auto& entry : g->MonsterList) {
-            f.add(std::bit_cast<uint64_t>(entry.id()));
+            f.add(known(entry.id()));
             GameObject* m = entry.get();
             auto* info = m ? m->getComponent<MonsterInfo>() : nullptr;
             if (!info) continue;
@@ -105,7 +113,7 @@ struct CrowdedBattle : HeroBattle {
         // The pooled effects in use, in the parking's order: which clone each use got.
         if (GameObject* parking = w->find(battle_names::EffectPool))
             for (size_t i = 0; i < parking->childCount(); ++i)
-                if (GameObject* c = parking->child(i); c->activeSelf()) f.add(std::bit_cast<uint64_t>(c->id()));
+                if (GameObject* c = parking->child(i); c->activeSelf()) f.add(known(c->id()));
         engine::Random next = w->random();
         f.add(next.nextU64());
         return f.h;
@@ -124,13 +132,13 @@ struct Case {
 TEST(HitRecord, CrowdedBattlesPlayAsRecorded) {
     const std::vector<Case> cases = {
         {"burns, stuns, marks and stacks on the road", {6, 2, 4, 14, 26, 34, 17, 36}, false,
-         {0x9a3412401ba53befull, 0x66d72b842228020cull, 0xee47bdf0ab731ea7ull, 0xe9dfc3c0f8584039ull,
-          0x6e70b6ec60ee1279ull, 0x2cd7577106795f36ull, 0x8faff67e8a790e0aull, 0x176b955d61768f32ull,
-          0x048eb840890092f0ull}},
+         {0x4c4286a6bea0fb69ull, 0x0be143e20c9b42a2ull, 0xad363d35feb20698ull, 0x33d666ea882d9562ull,
+          0xea44a9d139be3452ull, 0xf08148b718a52ce5ull, 0xe429326bc4532ed2ull, 0x1e3a7a22d79c2d89ull,
+          0x29606b71360dfdf7ull}},
         {"fields, slows and chains at the castle", {18, 21, 22, 23, 31, 33, 35, 13}, true,
-         {0xcdfbdd0d3275dfa4ull, 0xbc43a50e7618966bull, 0xaae7edacef963762ull, 0x086738dbb0c961d7ull,
-          0x5238ef5073551f6cull, 0xa25af64dfd28888eull, 0x95166e38901bf6b9ull, 0xd0734f80edd8f9f0ull,
-          0x92e5c8b1818f2096ull}},
+         {0x2e22df3ce5c5feebull, 0xb83c948ac23862e4ull, 0x7a324913fd8e6b5eull, 0x5e947c125d61fee3ull,
+          0x441438c06b1f48ccull, 0x3132c4615f3492d1ull, 0x91eea453331510a0ull, 0xe5128ed881af673aull,
+          0x4a263181b4126efdull}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
