@@ -1,5 +1,5 @@
 // Crowded battles played on their own, folded frame by frame into one record: every monster's
-// health, stun, burn and place, every hero's mana and damage total, the scores, the gold, the
+// health, stun, burn, place and shown debuffs, every hero's mana and damage total, the scores, the gold, the
 // deaths, the pooled effects in use and the next random draw. The records were taken from a
 // build whose hits, pools and skills did each lookup the long way; any change to what a hit
 // does, in what order, or with which random draw, shows as a frame where the record parts.
@@ -104,6 +104,13 @@ struct CrowdedBattle : HeroBattle {
             f.add(static_cast<uint64_t>(info->GethitCheck) | static_cast<uint64_t>(info->Hero34Skill_Check) << 1 |
                   static_cast<uint64_t>(info->MonsterBackMoveCheck) << 2);
             f.add(m->position());
+            // The debuffs shown on it: which effect sits under which part.
+            if (GameObject* parts = m->findChild("EffectRoot"))
+                for (size_t i = 0; i < parts->childCount(); ++i) {
+                    GameObject* part = parts->child(i);
+                    f.add(static_cast<uint64_t>(part->childCount()));
+                    for (size_t k = 0; k < part->childCount(); ++k) f.add(known(part->child(k)->id()));
+                }
         }
         for (HeroInfo* h : g->HeroList) {
             f.add(h->Mp);
@@ -132,13 +139,13 @@ struct Case {
 TEST(HitRecord, CrowdedBattlesPlayAsRecorded) {
     const std::vector<Case> cases = {
         {"burns, stuns, marks and stacks on the road", {6, 2, 4, 14, 26, 34, 17, 36}, false,
-         {0x4c4286a6bea0fb69ull, 0x0be143e20c9b42a2ull, 0xad363d35feb20698ull, 0x33d666ea882d9562ull,
-          0xea44a9d139be3452ull, 0xf08148b718a52ce5ull, 0xe429326bc4532ed2ull, 0x1e3a7a22d79c2d89ull,
-          0x29606b71360dfdf7ull}},
+         {0xe010427496d3cf62ull, 0x628194e554ff1d4aull, 0xda70a3f3be0a590cull, 0xc798a1a8ba9cdf8dull,
+          0x8456bdc620d6ce6cull, 0xd2ed4f929a830a96ull, 0xb13546680f34faefull, 0xe9bda93bd4e37d69ull,
+          0xb4b76590146cecc5ull}},
         {"fields, slows and chains at the castle", {18, 21, 22, 23, 31, 33, 35, 13}, true,
-         {0x2e22df3ce5c5feebull, 0xb83c948ac23862e4ull, 0x7a324913fd8e6b5eull, 0x5e947c125d61fee3ull,
-          0x441438c06b1f48ccull, 0x3132c4615f3492d1ull, 0x91eea453331510a0ull, 0xe5128ed881af673aull,
-          0x4a263181b4126efdull}},
+         {0x02bfc755b966c23full, 0x27f6e46dbbea551aull, 0x5d406145b34421f4ull, 0x41c9114f06aee528ull,
+          0xbd1e6c243cb74e0aull, 0x84ca1a5e31da2d87ull, 0x8019c1a4e815d6dbull, 0xa1b9a17831252e0full,
+          0x8445caa4ea03c5efull}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
