@@ -44,6 +44,16 @@ struct CrowdedBattle : HeroBattle {
     // benchmark does: they attack and cast on their own from then on.
     CrowdedBattle(const std::vector<int>& team, int heroes) {
         start(team);
+        // Every hero number of the team rolls the options of a hit (instant kill, stun, knock-back,
+        // the area splash) and a second skill now and then, so those paths are crowded too.
+        for (int n : team) {
+            HeroOptionValue& o = S().HeroOptionValueList.at(static_cast<size_t>(n));
+            o.즉사 = 1;
+            o.스턴 = 4;
+            o.넉백 = 4;
+            o.범위공격확률 = 8;
+            o.스킬추가발동확률 = 15;
+        }
         g->GoldPoint = 1 << 30;
         for (int t = 0; t < heroes; ++t) {
             const size_t before = g->HeroList.size();
@@ -56,8 +66,12 @@ struct CrowdedBattle : HeroBattle {
             hero->WaitingHeroCheck = false;
             hero->UnableMoveCheck = true;
         }
-        // Skills come five times as often as in play, so the skills' own hit rules get crowded too.
-        for (HeroInfo* hero : g->HeroList) hero->MaxMp *= 0.2f;
+        // Skills come five times as often as in play, and the heroes' grades spread over 1 to 4,
+        // so the skills' own hit rules and their grade tables get crowded too.
+        for (size_t i = 0; i < g->HeroList.size(); ++i) {
+            g->HeroList[i]->MaxMp *= 0.2f;
+            g->HeroList[i]->HeroMergeGrade = 1 + static_cast<int>(i % 4);
+        }
         g->GoldPoint = 1 << 30;
         g->CastleMaxHp = g->CastleHp = 1e6f;
     }
@@ -70,7 +84,9 @@ struct CrowdedBattle : HeroBattle {
             g->MonsterMake(10, point, 0.08f * static_cast<float>(made % 5 - 2), 0, false, 0);
             ++made;
             if (g->MonsterList.size() == before) break;
-            if (auto* info = g->MonsterList.back()->getComponent<MonsterInfo>()) info->MaxHp = info->Hp = 400.0f;
+            // One in three lasts long enough to carry its debuffs for a while.
+            if (auto* info = g->MonsterList.back()->getComponent<MonsterInfo>())
+                info->MaxHp = info->Hp = made % 3 == 0 ? 3000.0f : 400.0f;
         }
     }
 
@@ -112,6 +128,8 @@ struct CrowdedBattle : HeroBattle {
                     for (size_t k = 0; k < part->childCount(); ++k) f.add(known(part->child(k)->id()));
                 }
         }
+        // Each monster's bar: a death hands it back with its monster.
+        for (const auto& bar : g->MonsterHpbarList) f.add(known(bar.id()));
         for (HeroInfo* h : g->HeroList) {
             f.add(h->Mp);
             f.add(static_cast<uint64_t>(h->AllDamageNum));
@@ -139,13 +157,13 @@ struct Case {
 TEST(HitRecord, CrowdedBattlesPlayAsRecorded) {
     const std::vector<Case> cases = {
         {"burns, stuns, marks and stacks on the road", {6, 2, 4, 14, 26, 34, 17, 36}, false,
-         {0xe010427496d3cf62ull, 0x628194e554ff1d4aull, 0xda70a3f3be0a590cull, 0xc798a1a8ba9cdf8dull,
-          0x8456bdc620d6ce6cull, 0xd2ed4f929a830a96ull, 0xb13546680f34faefull, 0xe9bda93bd4e37d69ull,
-          0xb4b76590146cecc5ull}},
+         {0x7568738e91513c93ull, 0x2de963bc67286dd0ull, 0xcbb1ef5c15ace28cull, 0xd7ca02fd4cb8007bull,
+          0x9c9aa34973372c30ull, 0x324da0343194f390ull, 0x5dfbe1f2a2c3a41full, 0x17f18e629d85763dull,
+          0x1e32be0d1d8bf882ull}},
         {"fields, slows and chains at the castle", {18, 21, 22, 23, 31, 33, 35, 13}, true,
-         {0x02bfc755b966c23full, 0x27f6e46dbbea551aull, 0x5d406145b34421f4ull, 0x41c9114f06aee528ull,
-          0xbd1e6c243cb74e0aull, 0x84ca1a5e31da2d87ull, 0x8019c1a4e815d6dbull, 0xa1b9a17831252e0full,
-          0x8445caa4ea03c5efull}},
+         {0xb33ee21be42eadd3ull, 0x732e7832b40ea5c3ull, 0x8994f530c76c3bdfull, 0x0ee4107a052e713full,
+          0x724ca50ee1feda27ull, 0xfeacefec94b7b722ull, 0xf41e94832d192a15ull, 0x830694e47765b587ull,
+          0x64a73c5bf877fb6bull}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
