@@ -1,8 +1,9 @@
 // Crowded battles played on their own, folded frame by frame into one record: every monster's
-// health, stun, burn, place and shown debuffs, every hero's mana and damage total, the scores, the gold, the
-// deaths, the pooled effects in use and the next random draw. The records were taken from a
-// build whose hits, pools and skills did each lookup the long way; any change to what a hit
-// does, in what order, or with which random draw, shows as a frame where the record parts.
+// health, stun, burn, place, bar and shown debuffs, every hero's mana, mana bar and damage total,
+// the scores, the gold, the deaths, the pooled effects in use and the next random draw. The
+// records were taken from a build whose hits, pools and skills did each lookup the long way; any
+// change to what a hit does, in what order, or with which random draw, shows as a frame where
+// the record parts.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "battle/heroes/HeroBattleFixture.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 
 using engine::GameObject;
 
@@ -84,9 +86,13 @@ struct CrowdedBattle : HeroBattle {
             g->MonsterMake(10, point, 0.08f * static_cast<float>(made % 5 - 2), 0, false, 0);
             ++made;
             if (g->MonsterList.size() == before) break;
-            // One in three lasts long enough to carry its debuffs for a while.
-            if (auto* info = g->MonsterList.back()->getComponent<MonsterInfo>())
-                info->MaxHp = info->Hp = made % 3 == 0 ? 3000.0f : 400.0f;
+            // One in three lasts long enough to carry its debuffs for a while (and to outlive a
+            // burn); the elements come round in turn, so every element rule is met.
+            static const char* const kElements[] = {"불", "물", "나무", "빛", "어둠"};
+            if (auto* info = g->MonsterList.back()->getComponent<MonsterInfo>()) {
+                info->MaxHp = info->Hp = made % 3 == 0 ? 8000.0f : 400.0f;
+                info->Element = kElements[made % 5];
+            }
         }
     }
 
@@ -135,6 +141,15 @@ struct CrowdedBattle : HeroBattle {
             f.add(static_cast<uint64_t>(h->AllDamageNum));
             f.add(h->CriticalChance);
         }
+        // The mana bars on the heroes' badges: a hit fills its own hero's.
+        for (GameObject* badge : g->HeroGradeList) {
+            GameObject* mp = badge ? badge->findChild("MpBar") : nullptr;
+            GameObject* bar = mp ? mp->findChild("bar") : nullptr;
+            GameObject* full = mp ? mp->findChild("bar2") : nullptr;
+            auto* image = bar ? bar->getComponent<engine::Image>() : nullptr;
+            f.add(image ? image->fillAmount() : -1.0f);
+            f.add(static_cast<uint64_t>(full && full->activeSelf()));
+        }
         // The pooled effects in use, in the parking's order: which clone each use got.
         if (GameObject* parking = w->find(battle_names::EffectPool))
             for (size_t i = 0; i < parking->childCount(); ++i)
@@ -157,13 +172,13 @@ struct Case {
 TEST(HitRecord, CrowdedBattlesPlayAsRecorded) {
     const std::vector<Case> cases = {
         {"burns, stuns, marks and stacks on the road", {6, 2, 4, 14, 26, 34, 17, 36}, false,
-         {0x7568738e91513c93ull, 0x2de963bc67286dd0ull, 0xcbb1ef5c15ace28cull, 0xd7ca02fd4cb8007bull,
-          0x9c9aa34973372c30ull, 0x324da0343194f390ull, 0x5dfbe1f2a2c3a41full, 0x17f18e629d85763dull,
-          0x1e32be0d1d8bf882ull}},
+         {0x3215149281826950ull, 0xb4c60e8fe99771c7ull, 0xa6ce40be39194e57ull, 0x40c490d6b0e5b428ull,
+          0x99cb17255e1cc928ull, 0x94e8e10b53d130fbull, 0xf6bba71d6308a5d0ull, 0x32602131b7709911ull,
+          0x9943aed9cdbbcaadull}},
         {"fields, slows and chains at the castle", {18, 21, 22, 23, 31, 33, 35, 13}, true,
-         {0xb33ee21be42eadd3ull, 0x732e7832b40ea5c3ull, 0x8994f530c76c3bdfull, 0x0ee4107a052e713full,
-          0x724ca50ee1feda27ull, 0xfeacefec94b7b722ull, 0xf41e94832d192a15ull, 0x830694e47765b587ull,
-          0x64a73c5bf877fb6bull}},
+         {0x3ce55d19896a8b45ull, 0x3a1a2bba90326d66ull, 0xe2f3546b5d4f7d2bull, 0xb14f63b7ed1d6075ull,
+          0x27865ace248fdacdull, 0xff57160cd0bef311ull, 0x88930740dac344a8ull, 0x4e40d4d11a629d00ull,
+          0x9a0a7a2333477f2bull}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
