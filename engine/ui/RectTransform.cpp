@@ -213,6 +213,8 @@ Vector2 parentSizeOf(const GameObject& o) {
 
 }  // namespace
 
+void detail::forgetRememberedChains() { rememberedChains.fill({}); }
+
 RectTransform* rectTransformOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
 
 RectTransform& ensureRectTransform(GameObject& object) {
