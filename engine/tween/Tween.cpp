@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/EndedObjects.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ inline void captureDrive(Tween::Drive drive, int axis, bool relative, bool fastR
 }
 
 // Sets a built-in drive's value for an eased progress plus whole loops already added.
-inline void applyDrive(Tween::Drive drive, int axis, GameObject& o, const Vector3& start, const Vector3& delta,
+[[gnu::always_inline]] inline void applyDrive(Tween::Drive drive, int axis, GameObject& o, const Vector3& start, const Vector3& delta,
                        float eased, int addedLoops) {
     using Drive = Tween::Drive;
     const float f = eased + static_cast<float>(addedLoops);
@@ -168,8 +169,8 @@ void Tween::addTargets(const Targets& targets) {
 
 Tween::~Tween() {
     // A caller may keep one of our tweens longer than we live.
-    for (Item& item : items_)
-        if (item.tween && item.tween->parent_ == this) item.tween->parent_ = nullptr;
+    for (const TweenPtr& child : children_)
+        if (child->parent_ == this) child->parent_ = nullptr;
 }
 
 // ---- sequences --------------------------------------------------------------------------------
@@ -202,20 +203,22 @@ bool Tween::adopt(Tween& tween, const char* what) {
     return true;
 }
 
-void Tween::addItem(Item item) {
+void Tween::addItem(const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items move as plain bytes");
     // Kept in order of start; an item starting with others goes after them.
     // Room for a damage number's five tweens and a callback at once, so building one grows it once.
     if (items_.empty()) items_.reserve(6);
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double start, const Item& i) { return start < i.start; });
-    items_.insert(at, std::move(item));
+    items_.insert(at, item);
 }
 
 void Tween::addTween(double start, Tween& tween) {
     Item item;
     item.start = start;
-    item.tween = tween.shared_from_this();
-    addItem(std::move(item));
+    item.tween = &tween;
+    children_.push_back(tween.shared_from_this());
+    addItem(item);
 }
 
 Tween& Tween::append(Tween& tween) {
@@ -268,7 +271,7 @@ void Tween::addMotion(double start, const Motion& motion) {
     item.object = motion.object;
     item.ref = motion.object;
     item.to = motion.to;
-    addItem(std::move(item));
+    addItem(item);
 }
 
 Tween& Tween::append(const Motion& motion) {
@@ -316,9 +319,10 @@ Tween& Tween::insertCallback(float atTime, std::function<void()> fn) {
     sequenceLength_ = std::max(sequenceLength_, start);
     Item item;
     item.start = start;
-    if (fn) item.callback = std::make_unique<std::function<void()>>(std::move(fn));
-    else item.callback = std::make_unique<std::function<void()>>([] {});
-    addItem(std::move(item));
+    if (fn) callbacks_.push_back(std::make_unique<std::function<void()>>(std::move(fn)));
+    else callbacks_.push_back(std::make_unique<std::function<void()>>([] {}));
+    item.callback = callbacks_.back().get();
+    addItem(item);
     return *this;
 }
 
@@ -514,7 +518,8 @@ void Tween::renderSequence(double t) {
     }
 }
 
-bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
+// Folded into renderSequence, like the track steps below: every sequence takes them every frame.
+[[gnu::always_inline]] inline bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
     Tween* top = &topRef;
     if (item.callback) {
         if (!forward) {
@@ -593,7 +598,7 @@ void Tween::makeTrack(Item& item) {
     c.begun_ = true;
 }
 
-void Tween::showTrack(Item& item, GameObject* object, double ct) {
+[[gnu::always_inline]] inline void Tween::showTrack(Item& item, GameObject* object, double ct) {
     // A value tween that plays once: what renderTo does for one, with the same arithmetic.
     if (!item.begun) {
         item.begun = true;
@@ -607,7 +612,7 @@ void Tween::showTrack(Item& item, GameObject* object, double ct) {
     item.lastT = t;
 }
 
-bool Tween::renderTrack(Tween& top, Item& item, double t, bool forward) {
+[[gnu::always_inline]] inline bool Tween::renderTrack(Tween& top, Item& item, double t, bool forward) {
     // The delay was set from a float, so this is the tween's own arithmetic.
     double ct = t - item.start - static_cast<double>(item.delay);
     if (ct < -kTimeEpsilon && !item.begun) return true;

@@ -105,11 +105,12 @@ private:
         double start = 0;
         // A track (below) once shown: its last time.
         double lastT = -1;
-        // The nested tween, if any: a callback has none, nor has a step made from a Motion.
-        TweenPtr tween;
-        // Callbacks are few, so an item keeps only a pointer to one: a smaller item is fewer
-        // cache lines per step.
-        std::unique_ptr<std::function<void()>> callback;
+        // The nested tween, if any (held by children_): a callback has none, nor has a step made
+        // from a Motion. Items hold plain pointers so that building a sequence moves them as
+        // plain bytes.
+        Tween* tween = nullptr;
+        // Held by callbacks_.
+        std::function<void()>* callback = nullptr;
         bool fired = false;
         // What the sequence knows of its tween without reading it (only the sequence renders
         // it): whether it has begun, and whether it sits complete at its end since the sequence
@@ -173,7 +174,7 @@ private:
     bool adopt(Tween& tween, const char* what);
     bool takesMotion(const char* what);
     void addMotion(double start, const Motion& motion);
-    void addItem(Item item);
+    void addItem(const Item& item);
     void addTween(double start, Tween& tween);
     // Value tweens: reads the start value (and works out the change), then sets the value for an
     // eased progress plus a number of whole loops already added (Incremental).
@@ -188,12 +189,13 @@ private:
     void startLoop();
     void renderSequence(double t);
     // `top` is the outermost tween, which a callback may kill.
-    bool renderItem(Tween& top, Item& item, double t, bool forward);
+    // This and the two track steps are defined inline where the sequence steps (every frame).
+    inline bool renderItem(Tween& top, Item& item, double t, bool forward);
     // A track's step to the sequence time `t`, as renderItem does for a tween.
-    static bool renderTrack(Tween& top, Item& item, double t, bool forward);
+    static inline bool renderTrack(Tween& top, Item& item, double t, bool forward);
     // Shows a track at `ct`, reading its start values first if it has not begun; `object` is its
     // object, or null when it has ended.
-    static void showTrack(Item& item, GameObject* object, double ct);
+    static inline void showTrack(Item& item, GameObject* object, double ct);
     // Turns an item's built-in tween that plays once into a track as it begins.
     static void makeTrack(Item& item);
 
@@ -239,6 +241,9 @@ private:
     // Sequences: the first item that a forward step may still have to show.
     size_t firstOpen_ = 0;
     std::vector<Item> items_;
+    // What the items point to.
+    std::vector<TweenPtr> children_;
+    std::vector<std::unique_ptr<std::function<void()>>> callbacks_;
     long loop_ = 0;
     // Built-in drives: the goal.
     Vector3 to_{};
