@@ -25,8 +25,9 @@ bool onLayers(const Collider& c, uint32_t mask) { return (LayerTable::maskOf(c.g
 
 void QueryGrid::build(const std::vector<Collider*>& colliders, uint32_t slotCount) {
     built = true;
-    moved_.clear();
+    changed_ = false;
     wide_.clear();
+    list_.clear();
     members_.assign(slotCount, Member{});
     count_ = 0;
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0, extent = 0;
@@ -37,7 +38,11 @@ void QueryGrid::build(const std::vector<Collider*>& colliders, uint32_t slotCoun
         const Aabb& b = shape.bounds;
         Member& m = members_[c->querySlot_];
         m.collider = c;
+        m.object = c->gameObject();
+        m.pose = m.object->poseVersion();  // read after the shape: reading it refreshes the pose
         m.in = true;
+        m.listed = static_cast<uint32_t>(list_.size());
+        list_.push_back(c->querySlot_);
         ++count_;
         if (!(std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) && std::isfinite(b.max.z)))
             continue;
@@ -60,6 +65,7 @@ void QueryGrid::build(const std::vector<Collider*>& colliders, uint32_t slotCoun
         double cell = std::max(std::sqrt(std::max(spanX * spanZ, 1e-6) * 2.0 / n), extent / n);
         cell = std::max({cell, spanX / (kMaxCells - 2), spanZ / (kMaxCells - 2), 1e-3});
         cell_ = static_cast<float>(cell);
+        perCell_ = 1.0f / cell_;
         originX_ = static_cast<float>(minX - cell);
         originZ_ = static_cast<float>(minZ - cell);
         nx_ = std::clamp(static_cast<int>(spanX / cell) + 3, 1, kMaxCells);
@@ -72,7 +78,7 @@ void QueryGrid::build(const std::vector<Collider*>& colliders, uint32_t slotCoun
         cell.minX = cell.minZ = INFINITY;
         cell.maxX = cell.maxZ = -INFINITY;
         cell.largest = 0;
-        cell.boxStale = false;
+        cell.boxEpoch = boxEpoch_;
     }
     cells_.resize(cellCount);
     outside_ = 0;
@@ -100,18 +106,19 @@ QueryGrid::Placement QueryGrid::placementOf(const Collider& c) const {
                 0,
                 0,
                 false};
-    if (!(std::isfinite(b.min.x) && std::isfinite(b.max.x) && std::isfinite(b.min.z) && std::isfinite(b.max.z)))
-        return p;
+    // An infinite or NaN bound makes the sum infinite or NaN (a sum of huge finite ones may be
+    // too: such a shape only goes to the wide list, which every query tests).
+    if (!std::isfinite(b.min.x + b.max.x + b.min.z + b.max.z)) return p;
     if (nx_ == 0 || nz_ == 0) {
         // Built when nothing was at a finite place: counted, so that enough of these build again.
         p.outside = true;
         return p;
     }
-    const float fx0 = std::floor((b.min.x - originX_) / cell_), fx1 = std::floor((b.max.x - originX_) / cell_);
-    const float fz0 = std::floor((b.min.z - originZ_) / cell_), fz1 = std::floor((b.max.z - originZ_) / cell_);
-    const int x0 = clampCell(fx0, nx_), x1 = clampCell(fx1, nx_);
-    const int z0 = clampCell(fz0, nz_), z1 = clampCell(fz1, nz_);
-    p.outside = fx0 < 0 || fz0 < 0 || fx1 > static_cast<float>(nx_ - 1) || fz1 > static_cast<float>(nz_ - 1);
+    const float tx0 = cellsOfX(b.min.x), tx1 = cellsOfX(b.max.x);
+    const float tz0 = cellsOfZ(b.min.z), tz1 = cellsOfZ(b.max.z);
+    const int x0 = clampCell(tx0, nx_), x1 = clampCell(tx1, nx_);
+    const int z0 = clampCell(tz0, nz_), z1 = clampCell(tz1, nz_);
+    p.outside = tx0 < 0 || tz0 < 0 || tx1 >= static_cast<float>(nx_) || tz1 >= static_cast<float>(nz_);
     if (x1 - x0 >= kWideCells || z1 - z0 >= kWideCells) return p;
     p.x0 = static_cast<int16_t>(x0), p.x1 = static_cast<int16_t>(x1);
     p.z0 = static_cast<int16_t>(z0), p.z1 = static_cast<int16_t>(z1);
@@ -127,7 +134,7 @@ void QueryGrid::addTo(uint32_t slot, const Member& m) {
         for (int x = m.x0; x <= m.x1; ++x) {
             Cell& cell = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
             cell.slots.push_back(slot);
-            if (cell.boxStale) continue;
+            if (cell.boxEpoch != boxEpoch_) continue;
             cell.minX = std::min(cell.minX, m.centre.x - m.radius);
             cell.maxX = std::max(cell.maxX, m.centre.x + m.radius);
             cell.minZ = std::min(cell.minZ, m.centre.z - m.radius);
@@ -152,7 +159,7 @@ void QueryGrid::removeFrom(uint32_t slot, const Member& m) {
         for (int x = m.x0; x <= m.x1; ++x) {
             Cell& cell = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
             drop(cell.slots);
-            cell.boxStale = true;
+            staleBox(cell);
         }
 }
 
@@ -168,7 +175,7 @@ void QueryGrid::refreshBox(Cell& cell) const {
         cell.maxZ = std::max(cell.maxZ, m.centre.z + m.radius);
         cell.largest = std::max(cell.largest, m.radius);
     }
-    cell.boxStale = false;
+    cell.boxEpoch = boxEpoch_;
 }
 
 void QueryGrid::join(uint32_t slot, Collider* c) {
@@ -176,10 +183,12 @@ void QueryGrid::join(uint32_t slot, Collider* c) {
     Member& m = members_[slot];
     m = Member{};
     m.collider = c;
+    m.object = c->gameObject();
     m.in = true;
+    m.listed = static_cast<uint32_t>(list_.size());
+    list_.push_back(slot);
     ++count_;
-    m.moved = true;
-    moved_.push_back(slot);
+    changed_ = true;
 }
 
 void QueryGrid::leave(uint32_t slot, const Collider* c) {
@@ -189,23 +198,24 @@ void QueryGrid::leave(uint32_t slot, const Collider* c) {
     removeFrom(slot, m);
     outside_ -= m.outside;
     --count_;
-    // A slot on the moved list is passed over there: it is no member now (or a new one, moved anew).
+    const uint32_t last = list_.back();
+    list_[m.listed] = last;
+    members_[last].listed = m.listed;
+    list_.pop_back();
     m = Member{};
 }
 
 void QueryGrid::place(uint32_t slot) {
     Member& m = members_[slot];
-    m.moved = false;
     const Placement p = placementOf(*m.collider);
+    m.pose = m.object->poseVersion();
     outside_ += p.outside;
     outside_ -= m.outside;
     m.outside = p.outside;
     if (p.x0 == m.x0 && p.z0 == m.z0 && p.x1 == m.x1 && p.z1 == m.z1 && m.x0 != kWide) {
-        // Still in the same cells (a step of a walk): only the sphere, and so the boxes, change.
+        // Still in the same cells (a step of a walk): only the sphere changes (placeMoved lets every
+        // box go stale).
         m.centre = p.centre, m.radius = p.radius;
-        for (int z = m.z0; z <= m.z1; ++z)
-            for (int x = m.x0; x <= m.x1; ++x)
-                cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)].boxStale = true;
         return;
     }
     removeFrom(slot, m);
@@ -217,11 +227,15 @@ void QueryGrid::place(uint32_t slot) {
 bool QueryGrid::poorFit() const { return outside_ > 4 + count_ / 8 || count_ > 2 * builtCount_ + 16; }
 
 bool QueryGrid::placeMoved() {
-    for (uint32_t slot : moved_) {
-        if (!members_[slot].in || !members_[slot].moved) continue;
-        place(slot);
-    }
-    moved_.clear();
+    if (!changed_) return true;
+    changed_ = false;
+    bool placed = false;
+    for (uint32_t slot : list_)
+        if (members_[slot].object->poseVersion() != members_[slot].pose) {
+            place(slot);
+            placed = true;
+        }
+    if (placed) ++boxEpoch_;
     return !poorFit();
 }
 
@@ -246,18 +260,12 @@ void Physics::objectMoved(GameObject& object, bool layerChanged) {
         for (auto& g : grids_) g.built = false;
         return;
     }
-    // Shots and effects move every frame on layers no query looks at: those cost one mask test.
+    // Which of the grid's members moved is found at its next query, by their pose versions, so a
+    // move costs a mask test per grid here; the many moves on layers no query looks at (shots,
+    // effects) end there.
     const uint32_t bit = LayerTable::maskOf(object.layer());
-    bool wanted = false;
-    for (const auto& g : grids_) wanted = wanted || (g.built && (g.mask & bit) != 0);
-    if (!wanted) return;
-    for (const auto& comp : object.components()) {
-        if (comp->isBehaviour()) continue;  // never a collider, and most of an object's components
-        Collider* c = comp->as<Collider>();
-        if (!c || c->physics_ != this) continue;
-        for (auto& g : grids_)
-            if (g.built && (g.mask & bit) != 0) g.moved(c->querySlot_);
-    }
+    for (auto& g : grids_)
+        if ((g.mask & bit) != 0) g.somethingMoved();
 }
 
 void Physics::colliderJoined(Collider* c) {
@@ -281,7 +289,7 @@ void Physics::colliderLeft(Collider* c) {
 
 void Physics::colliderReshaped(Collider* c) {
     for (auto& g : grids_)
-        if (g.built) g.moved(c->querySlot_);
+        if (g.built) g.reshaped(c->querySlot_);
 }
 
 }  // namespace engine
