@@ -80,42 +80,7 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
     if (!grid) {
         for (Collider* c : colliders_) consider(c);
     } else {
-        // A little more than the sphere's box, so a shape that only touches it is never missed by
-        // rounding.
-        const float reach = radius + 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.z));
-        auto cellOf = [&](float v, float origin, int n) {
-            const float f = std::floor((v - origin) / grid->cell);
-            return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(n - 1)));
-        };
-        // A cell entry's sphere is the one from the build; every collider moved since is tested
-        // from the loose list, so an entry whose sphere is clear of the query's needs no look at its
-        // collider. The margin covers rounding between that sphere and the shape inside it.
-        const float margin = 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
-        auto clear = [&](const CellEntry& e) {
-            const float r = e.radius + radius + margin * (1 + e.radius);
-            return (e.centre - centre).sqrMagnitude() > r * r;
-        };
-        if (grid->nx > 0 && grid->nz > 0) {
-            const int x0 = cellOf(centre.x - reach, grid->originX, grid->nx);
-            const int x1 = cellOf(centre.x + reach, grid->originX, grid->nx);
-            const int z0 = cellOf(centre.z - reach, grid->originZ, grid->nz);
-            const int z1 = cellOf(centre.z + reach, grid->originZ, grid->nz);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) {
-                    const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
-                    const CellBox& box = grid->cellBoxes[k];
-                    const float dx = std::max({box.minX - centre.x, centre.x - box.maxX, 0.0f});
-                    const float dz = std::max({box.minZ - centre.z, centre.z - box.maxZ, 0.0f});
-                    const float cellReach = radius + margin * (1 + box.largest);
-                    if (dx * dx + dz * dz > cellReach * cellReach) continue;
-                    for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) {
-                        const CellEntry& e = grid->cells[i];
-                        if (!clear(e)) consider(e.collider);
-                    }
-                }
-        }
-        for (Collider* c : grid->wide) consider(c);
-        for (Collider* c : grid->loose) consider(c);
+        grid->forEachNear(centre, radius, consider);
     }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;

@@ -31,6 +31,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/physics/QueryGrid.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
@@ -148,51 +149,16 @@ private:
         RaycastHit hit;
     };
 
-    // Overlap queries look in a grid over the x/z plane of the colliders on the query's layers
-    // (QueryGrid.cpp), built at the first query after a collider on those layers joined, left or
-    // changed its shape, and kept while they move: a collider that moved since the build is also
-    // tested from a short list, and every candidate is tested against its current shape, so the
-    // answers are those of a test of every collider.
-    // A collider in a cell, with a sphere around its shape as it was at the build (the shape
-    // itself for a sphere). A collider that moved since is also in the loose list, so a query may
-    // pass over a cell entry whose sphere is clear of it.
-    struct CellEntry {
-        Collider* collider;
-        Vector3 centre;
-        float radius;
-    };
-    struct CellBox {
-        float minX, minZ, maxX, maxZ;
-        float largest;
-    };
-    struct QueryGrid {
-        uint32_t mask = 0;
-        bool built = false;
-        float originX = 0, originZ = 0, cell = 1;
-        int nx = 0, nz = 0;
-        size_t members = 0;
-        std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
-        // Per cell, the x/z box around its entries' spheres and the largest of their radii: a
-        // query clear of that box passes over the whole cell (a crowd in one cell, say).
-        std::vector<CellBox> cellBoxes;
-        std::vector<uint32_t> fill;
-        std::vector<CellEntry> cells;
-        std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
-        std::vector<Collider*> loose;  // moved or joined since the build
-    };
-    struct Binned {
-        Collider* collider;
-        Aabb bounds;
-        Vector3 centre;  // of a sphere around the shape
-        float radius;
-        int x0, z0, x1, z1;  // x0 < 0: wide
-    };
+    // Overlap queries look in a grid of the colliders on the query's layers (QueryGrid.h), one per
+    // layer mask queries use, kept up to date from the moves the world reports and from colliders
+    // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
-    static size_t looseLimit(const QueryGrid& grid);
-    void buildGrid(QueryGrid& grid) const;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);
     void colliderLeft(Collider* c);
+    // Each registered collider holds a slot, its row in every grid's table of members.
+    std::vector<uint32_t> freeQuerySlots_;
+    uint32_t querySlots_ = 0;
 
     bool passes(const Collider& c, const QueryFilter& filter) const;
     void gather();
@@ -237,7 +203,6 @@ private:
     std::vector<Event> events_;
     mutable std::vector<Candidate> candidates_;
     mutable std::vector<QueryGrid> grids_;
-    mutable std::vector<Binned> binned_;
     mutable uint64_t queryStamp_ = 0;
     uint64_t passNumber_ = 0;
     bool stepping_ = false;
