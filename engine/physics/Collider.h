@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class QueryGrid;
     void leaveParticipation();
     const WorldShape& buildShape() const;
 
@@ -78,8 +79,6 @@ private:
     Physics* physics_ = nullptr;  // set while registered
     uint32_t entryIndex_ = 0;     // this collider's place in the trigger pass numbered entryPass_
     uint64_t entryPass_ = 0;
-    uint32_t sweepRank_ = 0;  // this collider's place in the sweep order of pass rankPass_
-    uint64_t rankPass_ = 0;
     // The object's behaviours for trigger events, read again whenever the object's components
     // change (checked at the first use in each trigger pass, and used only in that pass: nothing
     // is freed during a pass), and the events any of them may still do something with.
@@ -89,6 +88,7 @@ private:
     bool listenersRead_ = false;
     uint8_t listenersHear_ = 0;
     uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
+    uint32_t querySlot_ = 0;   // its row in the query grids while registered
     mutable WorldShape shape_;
     mutable uint64_t shapePose_ = 0;  // the object's pose version shape_ was made for
     mutable bool shapeKept_ = false;

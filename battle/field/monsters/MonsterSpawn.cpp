@@ -12,6 +12,7 @@
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
+#include "battle/field/monsters/MonsterHpbars.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -117,8 +118,14 @@ int GameScene::MonsterListIndex(const GameObject* root) const {
     // Both halves of the id in one compare.
     const uint64_t id = std::bit_cast<uint64_t>(root->id());
     const engine::Weak<GameObject>* entry = MonsterList.data();
-    for (size_t i = 0, n = MonsterList.size(); i < n; ++i)
-        if (std::bit_cast<uint64_t>(entry[i].id()) == id) return static_cast<int>(i);
+    const size_t n = MonsterList.size();
+    auto at = [&](size_t i) { return std::bit_cast<uint64_t>(entry[i].id()) == id; };
+    size_t i = 0;
+    // Four entries a test: the list is scanned far more often than it is found early.
+    for (; i + 4 <= n; i += 4)
+        if (at(i) | at(i + 1) | at(i + 2) | at(i + 3)) break;
+    for (; i < n; ++i)
+        if (at(i)) return static_cast<int>(i);
     return -1;
 }
 
@@ -127,14 +134,6 @@ namespace {
 engine::Image* BarImage(GameObject* bar, size_t child) {
     GameObject* c = bar && bar->childCount() > child ? bar->child(child) : nullptr;
     return c ? c->getComponent<engine::Image>() : nullptr;
-}
-
-// `offset` is in screen pixels: the bar stays the same share of the screen above its monster
-// whatever the screen's size.
-void PlaceBar(engine::WidgetFollow& follow, GameObject* bar, GameObject* monsterRoot, float offset) {
-    if (!bar || !monsterRoot || !bar->parent()) return;
-    if (auto p = follow.toLocal(*bar->parent(), monsterRoot->position(), {0, offset}))
-        bar->setLocalPosition({p->x, p->y, 0});
 }
 
 // What a player reads on a monster while its art is a placeholder: its kind, in the current
@@ -170,17 +169,6 @@ void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monst
         back->setColor(layer(k - 1));
         front->setFillAmount(f);
         front->setColor(layer(k));
-    }
-}
-
-void GameScene::MonsterHpbarUpdate() {
-    // The camera and the bars' canvas are looked up once for all bars.
-    engine::WidgetFollow follow(world());
-    for (size_t i = 0; i < MonsterHpbarList.size() && i < MonsterList.size(); ++i) {
-        GameObject* root = MonsterList[i].get();
-        GameObject* bar = MonsterHpbarList[i].get();
-        auto* info = root ? root->getComponent<MonsterInfo>() : nullptr;
-        if (info) PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
     }
 }
 
@@ -240,7 +228,7 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
         bar->setActive(true);
         bar->setLocalScale({1, 1, 1});
         engine::WidgetFollow follow(w);
-        PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
+        PlaceMonsterHpbar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
         if (engine::Image* front = BarImage(bar, 2)) front->setFillAmount(1);
     }
 
