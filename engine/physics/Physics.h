@@ -31,6 +31,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/physics/OverlapHit.h"
 #include "engine/physics/QueryGrid.h"
 #include "engine/physics/Ray.h"
 
@@ -70,6 +71,10 @@ public:
     // nothing once the buffer has grown; returns the count.
     size_t overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
                          const QueryFilter& filter = {}) const;
+    // The same colliders in no set order, with their order keys: for a caller that picks one by its
+    // own rule and breaks ties by the result order, without sorting them all.
+    size_t overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                  const QueryFilter& filter = {}) const;
 
     // The nearest hit within maxDistance, if any. A ray that starts inside a shape does not hit it.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask = kAllLayers) const;
@@ -90,7 +95,7 @@ public:
     void colliderReshaped(Collider* c);
 
 private:
-    enum class EventKind { Enter, Stay, Exit };
+    enum class EventKind : uint8_t { Enter = 1, Stay = 2, Exit = 4 };  // a behaviour's bits for them
     // A participating collider as the trigger pass saw it, in creation order.
     struct Entry {
         Collider* collider;
@@ -126,7 +131,8 @@ private:
         size_t count = 0;               // items, big ones included
         double sum0 = 0, sum1 = 0;      // of the extents on each axis
         double reach0 = 0, reach1 = 0;  // the largest extent of the items that are not big
-        double lo0 = 0, lo1 = 0, perCell0 = 1, perCell1 = 1;
+        double lo0 = 0, lo1 = 0, hi0 = 0, hi1 = 0;  // of the low corners, then the grid's reach
+        double perCell0 = 1, perCell1 = 1;
         int nx = 1, nz = 1;
         std::vector<uint32_t> start;  // nx * nz + 1 offsets into items
         std::vector<GridItem> items;
@@ -152,6 +158,8 @@ private:
     // layer mask queries use, kept up to date from the moves the world reports and from colliders
     // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
+    void collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
+    mutable std::vector<OverlapHit> overlaps_;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);
     void colliderLeft(Collider* c);
@@ -189,6 +197,11 @@ private:
     std::vector<uint8_t> groupsMeet_;             // groups x groups
     std::vector<GroupGrid> groupGrids_;  // two per group: its boxes, and its larger boxes
     std::vector<GridItem> scratchItems_;
+    std::vector<uint32_t> cellOfItem_;
+    struct GroupLimits {
+        double big0, big1, large0, large1;  // extents past which a box is big, or large
+    };
+    std::vector<GroupLimits> limits_;
     std::vector<float> spread_;
     std::vector<uint32_t> bigOnes_;
     std::vector<uint64_t> pairKeys_;
