@@ -188,7 +188,8 @@ bool Physics::stillTakesPart(const Entry& e) const {
         hear |= b->triggerEvents();
     }
     // The list is the same one (it is read again only in the next pass), so what none of its
-    // behaviours hears now, none ever will.
+    // behaviours hears now is skipped until the list is read again: a component change or a
+    // behaviour resuming its trigger events moves the object's components version.
     c.listenersHear_ = hear;
 }
 
