@@ -328,17 +328,6 @@ bool ScreenToLocalMap::sameAs(const ScreenToLocalMap& other) const {
     return true;
 }
 
-std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
-    if (flat_) return std::nullopt;
-    // The same steps as screenToLocalPoint, so the points are the same to the bit.
-    Vector2 p = screen / scaleFactor_ - canvasSize_ / 2;
-    for (size_t i = 0; i < levels_; ++i) {
-        const Level& l = level(i);
-        p = p - l.position;
-        p = {p.x / l.scale.x, p.y / l.scale.y};
-    }
-    return p;
-}
 
 namespace {
 // The screen rectangle of the chain's object at `from`: one walk up serves the rectangle and

@@ -77,7 +77,17 @@ class ScreenToLocalMap {
 public:
     // nullopt when the object is not under a canvas.
     static std::optional<ScreenToLocalMap> of(const GameObject& object);
-    std::optional<Vector2> operator()(Vector2 screen) const;
+    std::optional<Vector2> operator()(Vector2 screen) const {
+        if (flat_) return std::nullopt;
+        // The same steps as screenToLocalPoint, so the points are the same to the bit.
+        Vector2 p = screen / scaleFactor_ - canvasSize_ / 2;
+        for (size_t i = 0; i < levels_; ++i) {
+            const Level& l = level(i);
+            p = p - l.position;
+            p = {p.x / l.scale.x, p.y / l.scale.y};
+        }
+        return p;
+    }
     // Maps every point as `other` does: the same canvas scale and size and the same levels, to the bit.
     bool sameAs(const ScreenToLocalMap& other) const;
 
