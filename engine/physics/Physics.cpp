@@ -61,11 +61,10 @@ std::vector<Collider*> Physics::overlapSphere(Vector3 centre, float radius, cons
     return out;
 }
 
-size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
-                              const QueryFilter& filter) const {
+void Physics::collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter,
+                              std::vector<OverlapHit>& out) const {
     out.clear();
-    if (!(radius >= 0)) return 0;  // negative or NaN
-    candidates_.clear();
+    if (!(radius >= 0)) return;  // negative or NaN
     const uint64_t stamp = ++queryStamp_;
     auto consider = [&](Collider* c) {
         if (c->queryStamp_ == stamp) return;
@@ -73,7 +72,7 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
         if (!passes(*c, filter)) return;
         const WorldShape& s = c->shape();
         if (!shapeOverlapsSphere(s, centre, radius)) return;
-        candidates_.push_back({(s.centre - centre).sqrMagnitude(), c->sequence(), c, {}});
+        out.push_back({c, (s.centre - centre).sqrMagnitude(), c->sequence()});
     };
     const bool finite = std::isfinite(centre.x) && std::isfinite(centre.z) && std::isfinite(radius);
     QueryGrid* grid = finite ? gridFor(filter.layerMask) : nullptr;
@@ -82,10 +81,22 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
     } else {
         grid->forEachNear(centre, radius, consider);
     }
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+}
+
+size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
+                              const QueryFilter& filter) const {
+    out.clear();
+    collectOverlaps(centre, radius, filter, overlaps_);
+    std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapHit& a, const OverlapHit& b) {
+        return a.sqrDistance != b.sqrDistance ? a.sqrDistance < b.sqrDistance : a.sequence < b.sequence;
     });
-    for (auto& k : candidates_) out.push_back(k.collider);
+    for (const OverlapHit& k : overlaps_) out.push_back(k.collider);
+    return out.size();
+}
+
+size_t Physics::overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                       const QueryFilter& filter) const {
+    collectOverlaps(centre, radius, filter, out);
     return out.size();
 }
 

@@ -31,6 +31,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/physics/OverlapHit.h"
 #include "engine/physics/QueryGrid.h"
 #include "engine/physics/Ray.h"
 
@@ -70,6 +71,10 @@ public:
     // nothing once the buffer has grown; returns the count.
     size_t overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
                          const QueryFilter& filter = {}) const;
+    // The same colliders in no set order, with their order keys: for a caller that picks one by its
+    // own rule and breaks ties by the result order, without sorting them all.
+    size_t overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                  const QueryFilter& filter = {}) const;
 
     // The nearest hit within maxDistance, if any. A ray that starts inside a shape does not hit it.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask = kAllLayers) const;
@@ -153,6 +158,8 @@ private:
     // layer mask queries use, kept up to date from the moves the world reports and from colliders
     // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
+    void collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
+    mutable std::vector<OverlapHit> overlaps_;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);
     void colliderLeft(Collider* c);
