@@ -32,6 +32,12 @@ public:
     static CSVTable Read(const std::string& name, std::string* error = nullptr);
     // Parses table text already in memory.
     static CSVTable Parse(std::string_view text);
+    // Row `index` of what Parse(text) gives, without building the other rows; nothing when there
+    // is no such row. `rowCount`, when given, learns how many rows Parse would give.
+    static std::optional<CSVRow> ParseRow(std::string_view text, size_t index, size_t* rowCount = nullptr);
+    // ParseRow of the text resource `name`; a missing resource has no rows, as with Read.
+    static std::optional<CSVRow> ReadRow(const std::string& name, size_t index, size_t* rowCount = nullptr,
+                                         std::string* error = nullptr);
 
     // Pieces of the format, public so the rules can be checked one by one.
     static std::vector<std::string> SplitLines(std::string_view text);

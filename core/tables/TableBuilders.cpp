@@ -73,6 +73,8 @@ float TierAttackUpValue(int tier, float columnValue) {
 std::optional<int> ReadIntColumn(const CSVRow& row, const std::string& column, std::string& problem) {
     const CSVValue* value = findColumn(row, column, problem);
     if (!value) return std::nullopt;
+    // An int cell reads back as itself; only floats and texts go through their text.
+    if (const int* i = std::get_if<int>(value)) return *i;
     std::string text = CSVReader::ValueText(*value);
     auto parsed = CSVReader::ParseInt(text);
     if (!parsed) problem = "\"" + text + "\" is not a whole number";

@@ -269,11 +269,31 @@ void Animator::advance(float gameSeconds, uint64_t frame) {
     if (!enabled_ || !controller_ || state_ < 0 || !alive()) return;
     GameObject* o = gameObject();
     if (!o || !o->activeInHierarchy()) return;
-    if (!settled_ || plan_->states[static_cast<size_t>(state_)].anyExitTime) applyTransitions();
+    const AnimatorPlan::State* planned = &plan_->states[static_cast<size_t>(state_)];
+    if (!settled_ || planned->anyExitTime) {
+        applyTransitions();
+        planned = &plan_->states[static_cast<size_t>(state_)];
+    }
     if (finished_) return;  // a one-shot clip at its end waits for a transition or a play()
     double delta = 0;
-    if (!(beganThisFrameValid_ && beganFrame_ == frame))
-        delta = std::max(0.0, static_cast<double>(gameSeconds) * currentSpeed());
+    if (!(beganThisFrameValid_ && beganFrame_ == frame)) {
+        // currentSpeed(), with the state already at hand: most animators of a crowd only walk.
+        float v = speed_ * planned->speed;
+        if (planned->hasSpeedParameter) {
+            const Value* p = planned->speedParameter >= 0
+                                 ? &values_[static_cast<size_t>(planned->speedParameter)]
+                                 : find(controller_->states[static_cast<size_t>(state_)].speedParameter);
+            v *= p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
+        }
+        delta = std::max(0.0, static_cast<double>(gameSeconds) * v);
+    }
+    // A clip without events only counts its time (step() would do the same), unless it loops so
+    // often in one frame that the warning there is due.
+    if (planned->quietLoop && delta + kTimeEpsilon < kShortLoopRun * static_cast<double>(planned->clipLength)) {
+        includeStart_ = false;
+        time_ += delta;
+        return;
+    }
     step(delta);
 }
 

@@ -78,8 +78,6 @@ private:
     Physics* physics_ = nullptr;  // set while registered
     uint32_t entryIndex_ = 0;     // this collider's place in the trigger pass numbered entryPass_
     uint64_t entryPass_ = 0;
-    uint32_t sweepRank_ = 0;  // this collider's place in the sweep order of pass rankPass_
-    uint64_t rankPass_ = 0;
     // The object's behaviours for trigger events, read again whenever the object's components
     // change (checked at the first use in each trigger pass, and used only in that pass: nothing
     // is freed during a pass), and the events any of them may still do something with.

@@ -101,26 +101,34 @@ private:
     };
     // What the broad phase reads, packed together.
     struct SweepItem {
-        float lo, hi;  // bounds along the sweep axis
         Aabb bounds;
         GameObject* object;
         uint32_t entry;
-        uint32_t layerBit;
-        uint32_t collidesWith;
         uint32_t group;  // items of one layer that are all triggers or all solid
-        bool trigger;
-        int64_t firstStrip, lastStrip;
-        bool big;
+        bool big;     // much larger than the rest of its group: tested against every item instead
         bool sphere;  // most pairs are two spheres: tested here without touching the entries
         float radius;
         Vector3 centre;
+        float min0, max0, min1, max1;  // the box along the grids' two axes
     };
-    struct StripItem {
-        int64_t strip;
-        int64_t firstStrip;  // of the item
-        float lo;
-        uint32_t item;   // into sweep_
-        uint32_t group;  // of the item
+    // A group's items that are not big, binned by the cell of their box's low corner on the two
+    // axes, one cell each; a box looks up the cells that low corners of boxes touching it can be in.
+    struct GridItem {
+        float min0, min1, min2, max0, max1, max2;  // the box, the grids' two axes first
+        uint32_t item;                             // into sweep_
+        bool overlaps(const GridItem& o) const {
+            return min0 <= o.max0 && o.min0 <= max0 && min1 <= o.max1 && o.min1 <= max1 && min2 <= o.max2 &&
+                   o.min2 <= max2;
+        }
+    };
+    struct GroupGrid {
+        size_t count = 0;               // items, big ones included
+        double sum0 = 0, sum1 = 0;      // of the extents on each axis
+        double reach0 = 0, reach1 = 0;  // the largest extent of the items that are not big
+        double lo0 = 0, lo1 = 0, perCell0 = 1, perCell1 = 1;
+        int nx = 1, nz = 1;
+        std::vector<uint32_t> start;  // nx * nz + 1 offsets into items
+        std::vector<GridItem> items;
     };
     struct Pair {
         uint64_t seqA, seqB;  // seqA < seqB
@@ -188,12 +196,11 @@ private:
     bool passes(const Collider& c, const QueryFilter& filter) const;
     void gather();
     void findPairs(std::vector<Pair>& out);
-    // The steps of findPairs, in order.
-    bool chooseSweepAxes();  // true when the axes changed
-    double collectSweepItems();
-    void sortSweep(bool axesChanged);
-    void cutStrips(double extentSum);
-    void sweepStrips();
+    // The steps of findPairs, in order (TriggerPairs.cpp).
+    void chooseSweepAxes();
+    void collectSweepItems();
+    void binGroups();
+    void meetGroups();
     void considerPair(const SweepItem& a, const SweepItem& b);
     void orderPairs(std::vector<Pair>& out);
     bool stillTakesPart(const Entry& e) const;
@@ -209,22 +216,14 @@ private:
     std::vector<Pair> scratchPairs_;
     std::vector<Entry> entries_;
     std::vector<SweepItem> sweep_;
-    std::vector<SweepItem> sorted_;
-    std::vector<int32_t> sweepOfEntry_;
-    std::vector<uint32_t> order_;      // sweep_ indices by their low end on the sweep axis
-    std::vector<uint8_t> placed_;
-    std::vector<int32_t> rankSlots_;  // sweep items by their collider's place in the last order
-    size_t lastSweepSize_ = 0;
-    int sweepAxis_ = 0, stripAxis_ = 2;
+    int axis0_ = 0, axis1_ = 2;  // the grids' axes: the two along which the colliders spread most
     // Groups of sweep items (a layer and whether trigger) and which two groups can form pairs.
     std::vector<int32_t> groupOfKey_;
     std::vector<uint32_t> groupKeys_;
     std::vector<uint8_t> groupsMeet_;             // groups x groups
-    std::vector<std::vector<uint32_t>> partners_;  // for each group, the other groups it meets
-    std::vector<size_t> runStart_, runEnd_, cursor_;
-    std::vector<uint32_t> runsHere_, partnersHere_;
-    std::vector<StripItem> strips_;
-    std::vector<size_t> stripCounts_;
+    std::vector<GroupGrid> groupGrids_;  // two per group: its boxes, and its larger boxes
+    std::vector<GridItem> scratchItems_;
+    std::vector<float> spread_;
     std::vector<uint32_t> bigOnes_;
     std::vector<uint64_t> pairKeys_;
     std::vector<uint64_t> sortedKeys_;

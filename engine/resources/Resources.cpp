@@ -48,11 +48,27 @@ bool safeRelative(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // One read of the size the file has, instead of a stream copy that grows by doubling (the
+    // stage table is read as a battle opens). Whatever the file gained since is read on after.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0 && in.seekg(0)) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+        if (!in) return text;
+    } else {
+        in.clear();
+        in.seekg(0);
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
+    return text;
 }
 
 std::optional<fs::path> findFile(const std::string& path, std::initializer_list<const char*> extensions) {

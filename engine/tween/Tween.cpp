@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/EndedObjects.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,60 @@ float shortAngle(float degrees) {
 }
 
 float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// A built-in drive's start value and change, read when it begins (tweens and tracks alike).
+inline void captureDrive(Tween::Drive drive, int axis, bool relative, bool fastRotate, GameObject* o,
+                         const Vector3& to, Vector3& start, Vector3& delta) {
+    using Drive = Tween::Drive;
+    if (drive == Drive::Rotation || drive == Drive::LocalRotation) {
+        start = o ? (drive == Drive::LocalRotation ? o->localEulerAngles() : o->eulerAngles()) : Vector3{};
+        if (relative) {
+            delta = to;
+        } else if (fastRotate) {
+            Vector3 d = to - start;
+            delta = {shortAngle(d.x), shortAngle(d.y), shortAngle(d.z)};
+        } else {
+            delta = to - start;
+        }
+        return;
+    }
+    Vector3 now;
+    if (!o) now = drive == Drive::LocalScale && axis < 0 ? Vector3::one() : Vector3{};
+    else if (drive == Drive::LocalScale) now = o->localScale();
+    else if (drive == Drive::LocalPosition) now = o->localPosition();
+    else now = o->position();
+    if (axis < 0) {
+        start = now;
+        delta = relative ? to : to - start;
+    } else {
+        start.x = component(now, axis);
+        delta.x = relative ? to.x : to.x - start.x;
+    }
+}
+
+// Sets a built-in drive's value for an eased progress plus whole loops already added.
+[[gnu::always_inline]] inline void applyDrive(Tween::Drive drive, int axis, GameObject& o, const Vector3& start, const Vector3& delta,
+                       float eased, int addedLoops) {
+    using Drive = Tween::Drive;
+    const float f = eased + static_cast<float>(addedLoops);
+    if (drive == Drive::Rotation || drive == Drive::LocalRotation) {
+        Quaternion q = Quaternion::euler(start + delta * f);
+        if (drive == Drive::LocalRotation) o.setLocalRotation(q);
+        else o.setRotation(q);
+        return;
+    }
+    Vector3 v;
+    if (axis < 0) {
+        v = start + delta * f;
+    } else {
+        // The other axes keep whatever they have now, so tweens of different axes combine.
+        v = drive == Drive::LocalScale ? o.localScale() : drive == Drive::LocalPosition ? o.localPosition() : o.position();
+        component(v, axis) = start.x + delta.x * f;
+    }
+    if (drive == Drive::LocalScale) o.setLocalScale(v);
+    else if (drive == Drive::LocalPosition) o.setLocalPosition(v);
+    else o.setPosition(v);
+}
 }  // namespace
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -114,8 +169,8 @@ void Tween::addTargets(const Targets& targets) {
 
 Tween::~Tween() {
     // A caller may keep one of our tweens longer than we live.
-    for (Item& item : items_)
-        if (item.tween && item.tween->parent_ == this) item.tween->parent_ = nullptr;
+    for (const TweenPtr& child : children_)
+        if (child->parent_ == this) child->parent_ = nullptr;
 }
 
 // ---- sequences --------------------------------------------------------------------------------
@@ -148,20 +203,22 @@ bool Tween::adopt(Tween& tween, const char* what) {
     return true;
 }
 
-void Tween::addItem(Item item) {
+void Tween::addItem(const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items move as plain bytes");
     // Kept in order of start; an item starting with others goes after them.
     // Room for a damage number's five tweens and a callback at once, so building one grows it once.
     if (items_.empty()) items_.reserve(6);
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double start, const Item& i) { return start < i.start; });
-    items_.insert(at, std::move(item));
+    items_.insert(at, item);
 }
 
 void Tween::addTween(double start, Tween& tween) {
     Item item;
     item.start = start;
-    item.tween = tween.shared_from_this();
-    addItem(std::move(item));
+    item.tween = &tween;
+    children_.push_back(tween.shared_from_this());
+    addItem(item);
 }
 
 Tween& Tween::append(Tween& tween) {
@@ -189,6 +246,59 @@ Tween& Tween::insert(float atTime, Tween& tween) {
     return *this;
 }
 
+bool Tween::takesMotion(const char* what) {
+    if (kind_ != Kind::Sequence) {
+        logWarning("tween", what, ": only a sequence takes other tweens");
+        return false;
+    }
+    if (begun_) {
+        logWarning("tween", what, ": the sequence has already begun");
+        return false;
+    }
+    return true;
+}
+
+void Tween::addMotion(double start, const Motion& motion) {
+    // What the same tween would hold: made by the runner (its default ease), named by its object.
+    if (motion.object) addTarget({Weak<Object>(motion.object), ObjectId{}});
+    Item item;
+    item.start = start;
+    item.track = true;
+    item.drive = motion.drive;
+    item.axis = motion.axis;
+    item.ease = motion.eased || !runner_ ? motion.ease : runner_->defaultEase();
+    item.duration = std::max(0.0f, motion.duration);
+    item.object = motion.object;
+    item.ref = motion.object;
+    item.to = motion.to;
+    addItem(item);
+}
+
+Tween& Tween::append(const Motion& motion) {
+    if (!takesMotion("append")) return *this;
+    double start = sequenceLength_;
+    lastAppendStart_ = start;
+    sequenceLength_ = std::max(sequenceLength_, start + static_cast<double>(std::max(0.0f, motion.duration)));
+    addMotion(start, motion);
+    return *this;
+}
+
+Tween& Tween::join(const Motion& motion) {
+    if (!takesMotion("join")) return *this;
+    double start = lastAppendStart_;
+    sequenceLength_ = std::max(sequenceLength_, start + static_cast<double>(std::max(0.0f, motion.duration)));
+    addMotion(start, motion);
+    return *this;
+}
+
+Tween& Tween::insert(float atTime, const Motion& motion) {
+    if (!takesMotion("insert")) return *this;
+    double start = std::max(0.0f, atTime);
+    sequenceLength_ = std::max(sequenceLength_, start + static_cast<double>(std::max(0.0f, motion.duration)));
+    addMotion(start, motion);
+    return *this;
+}
+
 Tween& Tween::appendInterval(float seconds) {
     if (kind_ != Kind::Sequence || begun_) {
         logWarning("tween", "appendInterval: not a sequence that is still being built");
@@ -209,9 +319,10 @@ Tween& Tween::insertCallback(float atTime, std::function<void()> fn) {
     sequenceLength_ = std::max(sequenceLength_, start);
     Item item;
     item.start = start;
-    if (fn) item.callback = std::make_unique<std::function<void()>>(std::move(fn));
-    else item.callback = std::make_unique<std::function<void()>>([] {});
-    addItem(std::move(item));
+    if (fn) callbacks_.push_back(std::make_unique<std::function<void()>>(std::move(fn)));
+    else callbacks_.push_back(std::make_unique<std::function<void()>>([] {}));
+    item.callback = callbacks_.back().get();
+    addItem(item);
     return *this;
 }
 
@@ -325,38 +436,11 @@ void Tween::applyAt(long loop, double local) {
 }
 
 void Tween::captureStart() {
-    GameObject* o = object_.get();
-    switch (drive_) {
-        case Drive::Custom:
-            if (capture_) capture_(relative_);
-            return;
-        case Drive::Rotation:
-        case Drive::LocalRotation:
-            start_ = o ? (drive_ == Drive::LocalRotation ? o->localEulerAngles() : o->eulerAngles()) : Vector3{};
-            if (relative_) {
-                delta_ = to_;
-            } else if (fastRotate_) {
-                Vector3 d = to_ - start_;
-                delta_ = {shortAngle(d.x), shortAngle(d.y), shortAngle(d.z)};
-            } else {
-                delta_ = to_ - start_;
-            }
-            return;
-        default:
-            break;
+    if (drive_ == Drive::Custom) {
+        if (capture_) capture_(relative_);
+        return;
     }
-    Vector3 now;
-    if (!o) now = drive_ == Drive::LocalScale && axis_ < 0 ? Vector3::one() : Vector3{};
-    else if (drive_ == Drive::LocalScale) now = o->localScale();
-    else if (drive_ == Drive::LocalPosition) now = o->localPosition();
-    else now = o->position();
-    if (axis_ < 0) {
-        start_ = now;
-        delta_ = relative_ ? to_ : to_ - start_;
-    } else {
-        start_.x = component(now, axis_);
-        delta_.x = relative_ ? to_.x : to_.x - start_.x;
-    }
+    captureDrive(drive_, axis_, relative_, fastRotate_, object_.get(), to_, start_, delta_);
 }
 
 void Tween::applyValue(float eased, int addedLoops) {
@@ -366,24 +450,7 @@ void Tween::applyValue(float eased, int addedLoops) {
     }
     GameObject* o = object_.get();
     if (!o) return;
-    const float f = eased + static_cast<float>(addedLoops);
-    if (drive_ == Drive::Rotation || drive_ == Drive::LocalRotation) {
-        Quaternion q = Quaternion::euler(start_ + delta_ * f);
-        if (drive_ == Drive::LocalRotation) o->setLocalRotation(q);
-        else o->setRotation(q);
-        return;
-    }
-    Vector3 v;
-    if (axis_ < 0) {
-        v = start_ + delta_ * f;
-    } else {
-        // The other axes keep whatever they have now, so tweens of different axes combine.
-        v = drive_ == Drive::LocalScale ? o->localScale() : drive_ == Drive::LocalPosition ? o->localPosition() : o->position();
-        component(v, axis_) = start_.x + delta_.x * f;
-    }
-    if (drive_ == Drive::LocalScale) o->setLocalScale(v);
-    else if (drive_ == Drive::LocalPosition) o->setLocalPosition(v);
-    else o->setPosition(v);
+    applyDrive(drive_, axis_, *o, start_, delta_, eased, addedLoops);
 }
 
 void Tween::startLoop() {
@@ -393,7 +460,15 @@ void Tween::startLoop() {
         Item& item = items_[i];
         item.fired = false;
         item.finished = false;
-        if (item.tween && item.tween->begun_) {
+        if (item.track) {
+            if (!item.begun) continue;
+            // Code called earlier in this step may have ended the object; a tween would find it
+            // gone and show nothing.
+            showTrack(item, item.ref.get(), 0);
+            item.complete = false;
+            if (item.tween) item.tween->complete_ = false;
+            if (rootKilled()) return;
+        } else if (item.tween && item.tween->begun_) {
             item.tween->renderTo(0);
             item.tween->complete_ = false;
             if (rootKilled()) return;
@@ -443,7 +518,8 @@ void Tween::renderSequence(double t) {
     }
 }
 
-bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
+// Folded into renderSequence, like the track steps below: every sequence takes them every frame.
+[[gnu::always_inline]] inline bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
     Tween* top = &topRef;
     if (item.callback) {
         if (!forward) {
@@ -463,9 +539,14 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
     // itself (often cold in memory) need not be read.
     if (!item.begun && item.start > t + kTimeEpsilon) return true;
     if (forward && item.finished && t >= item.finishedAt) return true;
+    if (item.track) return renderTrack(*top, item, t, forward);
     Tween& c = *item.tween;
     double ct = t - item.start - c.delay_;
     if (ct < -kTimeEpsilon && !c.begun_) return true;
+    if (!c.begun_ && c.kind_ == Kind::Value && c.drive_ != Drive::Custom && c.loops_ == 1) {
+        makeTrack(item);
+        return renderTrack(*top, item, t, forward);
+    }
     const double total = c.totalDuration();
     ct = std::clamp(ct, 0.0, total);
     bool done = ct >= total - kTimeEpsilon;
@@ -491,6 +572,82 @@ bool Tween::renderItem(Tween& topRef, Item& item, double t, bool forward) {
         }
     }
     if (done && c.complete_ && c.lastT_ == total) {
+        item.finished = true;
+        item.finishedAt = t;
+    }
+    return true;
+}
+
+// ---- tracks -----------------------------------------------------------------------------------
+
+void Tween::makeTrack(Item& item) {
+    // Settings are fixed once a tween begins, so what it would read from now on is copied here.
+    Tween& c = *item.tween;
+    item.track = true;
+    item.drive = c.drive_;
+    item.axis = c.axis_;
+    item.relative = c.relative_;
+    item.fastRotate = c.fastRotate_;
+    item.ease = c.ease_;
+    item.delay = static_cast<float>(c.delay_);
+    item.duration = static_cast<float>(c.duration_);
+    item.ref = c.object_;
+    item.object = c.object_.get();
+    item.to = c.to_;
+    // Its callers may still ask whether it runs.
+    c.begun_ = true;
+}
+
+[[gnu::always_inline]] inline void Tween::showTrack(Item& item, GameObject* object, double ct) {
+    // A value tween that plays once: what renderTo does for one, with the same arithmetic.
+    if (!item.begun) {
+        item.begun = true;
+        captureDrive(item.drive, item.axis, item.relative, item.fastRotate, object, item.to, item.from, item.change);
+    }
+    const double d = item.duration;
+    const double t = std::clamp(ct, 0.0, d);
+    const double progress = d > 0 ? t / d : 1.0;
+    const float eased = evaluateEase(item.ease, static_cast<float>(progress));
+    if (object) applyDrive(item.drive, item.axis, *object, item.from, item.change, eased, 0);
+    item.lastT = t;
+}
+
+[[gnu::always_inline]] inline bool Tween::renderTrack(Tween& top, Item& item, double t, bool forward) {
+    // The delay was set from a float, so this is the tween's own arithmetic.
+    double ct = t - item.start - static_cast<double>(item.delay);
+    if (ct < -kTimeEpsilon && !item.begun) return true;
+    const double total = item.duration;
+    ct = std::clamp(ct, 0.0, total);
+    bool done = ct >= total - kTimeEpsilon;
+    if (done) ct = total;
+    if (item.begun && ct == item.lastT) return true;
+    if (!top.targetsStillAlive()) {
+        top.killed_ = true;
+        return false;
+    }
+    item.finished = false;
+    // Alive with the sequence's targets, just checked.
+    showTrack(item, item.object, ct);
+    if (top.killed_) return false;
+    if (!forward) {
+        if (!done && item.complete) {
+            item.complete = false;
+            if (item.tween) item.tween->complete_ = false;
+        }
+        return true;
+    }
+    if (done && !item.complete) {
+        item.complete = true;
+        if (item.tween) {
+            Tween& c = *item.tween;
+            c.complete_ = true;
+            if (c.onComplete_) {
+                c.onComplete_();
+                if (top.killed_) return false;
+            }
+        }
+    }
+    if (done && item.complete && item.lastT == total) {
         item.finished = true;
         item.finishedAt = t;
     }

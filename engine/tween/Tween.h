@@ -38,6 +38,7 @@ enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 class GameObject;
 class Tween;
 class TweenRunner;
+struct Motion;
 using TweenPtr = std::shared_ptr<Tween>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
@@ -71,6 +72,11 @@ public:
     Tween& append(const TweenPtr& tween) { return tween ? append(*tween) : *this; }
     Tween& join(const TweenPtr& tween) { return tween ? join(*tween) : *this; }
     Tween& insert(float atTime, const TweenPtr& tween) { return tween ? insert(atTime, *tween) : *this; }
+    // A built-in move or scale of an object as a step of this sequence (Motion below), played
+    // exactly as the same tween appended, joined or inserted would be.
+    Tween& append(const Motion& motion);
+    Tween& join(const Motion& motion);
+    Tween& insert(float atTime, const Motion& motion);
     Tween& appendInterval(float seconds);
     Tween& appendCallback(std::function<void()> fn);
     Tween& insertCallback(float atTime, std::function<void()> fn);
@@ -87,21 +93,49 @@ public:
     float delay() const { return static_cast<float>(delay_); }
     int loops() const { return loops_; }
 
+    // How a value tween reads and sets its value. Moves, scales and turns of objects are built in,
+    // so making one allocates no callbacks (a damage number makes five per hit); any other value
+    // goes through a getter and a setter.
+    enum class Drive : uint8_t { Custom, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
 private:
     friend class TweenRunner;
+    friend struct Motion;
     struct Item {
         double start = 0;
-        TweenPtr tween;
-        // Callbacks are few, so an item keeps only a pointer to one: a smaller item is fewer
-        // cache lines per step.
-        std::unique_ptr<std::function<void()>> callback;
+        // A track (below) once shown: its last time.
+        double lastT = -1;
+        // The nested tween, if any (held by children_): a callback has none, nor has a step made
+        // from a Motion. Items hold plain pointers so that building a sequence moves them as
+        // plain bytes.
+        Tween* tween = nullptr;
+        // Held by callbacks_.
+        std::function<void()>* callback = nullptr;
         bool fired = false;
         // What the sequence knows of its tween without reading it (only the sequence renders
         // it): whether it has begun, and whether it sits complete at its end since the sequence
         // time `finishedAt`, so later forward steps leave it alone.
         bool begun = false;
         bool finished = false;
+        // A built-in move, scale or turn that plays once is played from the item itself, a
+        // track: what the tween would read is copied here when it begins (or given by a Motion),
+        // so a step reads one item instead of a tween of its own elsewhere in memory.
+        bool track = false;
+        // The track sits complete at its end (mirrored in the tween, if any, for its callers).
+        bool complete = false;
+        Drive drive = Drive::Custom;
+        int8_t axis = -1;
+        bool relative = false;
+        bool fastRotate = true;
+        Ease ease = Ease::OutQuad;
+        // Both set from floats.
+        float delay = 0;
+        float duration = 0;
         double finishedAt = 0;
+        // Set while the sequence's targets, which include it, are known alive.
+        GameObject* object = nullptr;
+        Weak<GameObject> ref;
+        Vector3 from{}, change{}, to{};
     };
 
     // An object the tween names, and the object of that target when it is a component (else
@@ -126,11 +160,6 @@ private:
         std::unique_ptr<std::vector<Target>> more_;
     };
 
-    // How a value tween reads and sets its value. Moves, scales and turns of objects are built in,
-    // so making one allocates no callbacks (a damage number makes five per hit); any other value
-    // goes through a getter and a setter.
-    enum class Drive : uint8_t { Custom, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
-
     double loopDuration() const { return kind_ == Kind::Value ? duration_ : sequenceLength_; }
     double totalDuration() const;
     double slotLength() const { return delay_ + totalDuration(); }
@@ -143,7 +172,9 @@ private:
     void addTarget(const Target& target);
     void addTargets(const Targets& targets);
     bool adopt(Tween& tween, const char* what);
-    void addItem(Item item);
+    bool takesMotion(const char* what);
+    void addMotion(double start, const Motion& motion);
+    void addItem(const Item& item);
     void addTween(double start, Tween& tween);
     // Value tweens: reads the start value (and works out the change), then sets the value for an
     // eased progress plus a number of whole loops already added (Incremental).
@@ -158,7 +189,15 @@ private:
     void startLoop();
     void renderSequence(double t);
     // `top` is the outermost tween, which a callback may kill.
-    bool renderItem(Tween& top, Item& item, double t, bool forward);
+    // This and the two track steps are defined inline where the sequence steps (every frame).
+    inline bool renderItem(Tween& top, Item& item, double t, bool forward);
+    // A track's step to the sequence time `t`, as renderItem does for a tween.
+    static inline bool renderTrack(Tween& top, Item& item, double t, bool forward);
+    // Shows a track at `ct`, reading its start values first if it has not begun; `object` is its
+    // object, or null when it has ended.
+    static inline void showTrack(Item& item, GameObject* object, double ct);
+    // Turns an item's built-in tween that plays once into a track as it begins.
+    static void makeTrack(Item& item);
 
     // Members in the order a step reads them, so that stepping the hundreds of tweens alive in
     // a busy battle touches few cache lines. The runner keeps each tween at the start of a line;
@@ -202,6 +241,9 @@ private:
     // Sequences: the first item that a forward step may still have to show.
     size_t firstOpen_ = 0;
     std::vector<Item> items_;
+    // What the items point to.
+    std::vector<TweenPtr> children_;
+    std::vector<std::unique_ptr<std::function<void()>>> callbacks_;
     long loop_ = 0;
     // Built-in drives: the goal.
     Vector3 to_{};
@@ -213,6 +255,36 @@ private:
     // Custom drive.
     std::function<void(bool relative)> capture_;
     std::function<void(float eased, int addedLoops)> apply_;
+};
+
+// A built-in move or scale of an object to be played as a step of a sequence, without a tween of
+// its own: cheaper to make and to play than the same tween, with the very same values, as no
+// caller can hold it to change or ask it anything later. Given to Tween::append, join or insert:
+//   seq->append(Motion::scale(obj, {2, 2, 2}, 0.1f)).insert(0, Motion::localMove(obj, to, 0.2f));
+// It eases with the runner's default ease unless given one.
+struct Motion {
+    static Motion localMove(GameObject* object, Vector3 to, float duration) {
+        return {object, Tween::Drive::LocalPosition, -1, to, duration};
+    }
+    static Motion scale(GameObject* object, Vector3 to, float duration) {
+        return {object, Tween::Drive::LocalScale, -1, to, duration};
+    }
+    static Motion scaleY(GameObject* object, float to, float duration) {
+        return {object, Tween::Drive::LocalScale, 1, {to, 0, 0}, duration};
+    }
+    Motion& setEase(Ease e) {
+        ease = e;
+        eased = true;
+        return *this;
+    }
+
+    GameObject* object = nullptr;
+    Tween::Drive drive = Tween::Drive::LocalPosition;
+    int8_t axis = -1;  // 0-2, or -1 for the whole vector
+    Vector3 to{};      // an axis keeps its goal in x
+    float duration = 0;
+    Ease ease = Ease::OutQuad;
+    bool eased = false;
 };
 
 }  // namespace engine

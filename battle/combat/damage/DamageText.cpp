@@ -131,15 +131,17 @@ void GameScene::DamageTextMake(GameObject* target, float damage, bool criticalCh
     auto& tweens = w.service<engine::TweenRunner>();
     tweens.killTarget(number);
     // One sequence for the pop (up and back, a pause, squashed flat) and, beside it, the rise
-    // (out and up, then half way back down): a busy battle shows hundreds of numbers at once.
+    // (out and up, then half way back down): a busy battle shows hundreds of numbers at once, so
+    // the steps are motions of the sequence, not tweens of their own.
+    using engine::Motion;
     const Vector3 now = number->localScale();
     const Vector3 at = number->localPosition();
     auto life = tweens.sequence();
-    life->append(tweens.scale(number, now * 1.8f, 0.1f))
-        .append(tweens.scale(number, now, 0.1f))
+    life->append(Motion::scale(number, now * 1.8f, 0.1f))
+        .append(Motion::scale(number, now, 0.1f))
         .appendInterval(0.5f)
-        .append(tweens.scaleY(number, 0, 0.2f))
-        .insert(0, tweens.localMove(number, {at.x + static_cast<float>(h), at.y + static_cast<float>(l), 0}, 0.2f))
+        .append(Motion::scaleY(number, 0, 0.2f))
+        .insert(0, Motion::localMove(number, {at.x + static_cast<float>(h), at.y + static_cast<float>(l), 0}, 0.2f))
         .insert(0.2f,
-                tweens.localMove(number, {at.x + static_cast<float>(h), at.y + 0.5f * static_cast<float>(l), 0}, 0.2f));
+                Motion::localMove(number, {at.x + static_cast<float>(h), at.y + 0.5f * static_cast<float>(l), 0}, 0.2f));
 }

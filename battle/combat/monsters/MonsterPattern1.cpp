@@ -42,17 +42,38 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
 // container stands at the origin, unturned and unscaled, where every product and sum only adds
 // zeros of either sign to a value. That leaves a finite value that is not -0 as it is (a +0 plus
 // a -0 is +0, and the monsters walk at a height of +0); anything else goes through the maths.
-bool PassesThrough(const GameObject& parent, Vector3 p) {
+bool Kept(Vector3 p) {
     auto kept = [](float v) { return v == 0 ? std::bit_cast<uint32_t>(v) == 0 : std::isfinite(v); };
+    return kept(p.x) && kept(p.y) && kept(p.z);
+}
+bool AtRest(const GameObject& parent) {
     const Vector3 at = parent.position(), s = parent.lossyScale();
     const Quaternion q = parent.rotation();
-    return kept(p.x) && kept(p.y) && kept(p.z) && at.x == 0 && at.y == 0 && at.z == 0 && q.x == 0 && q.y == 0 &&
-           q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+    return at.x == 0 && at.y == 0 && at.z == 0 && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 &&
+           s.y == 1 && s.z == 1;
 }
 
-Vector3 StepTo(GameObject& root, Vector3 p) {
+// Vector3::moveTowards, also giving the distance it measured: the same float as
+// Vector3::distance(current, target), since a difference and its negation square alike.
+Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta, float& distance) {
+    const Vector3 d = target - current;
+    const float m = d.magnitude();
+    distance = m;
+    if (m <= maxDelta || m == 0.0f) return target;
+    return current + d / m * maxDelta;
+}
+
+}  // namespace
+
+Vector3 MonsterPattern1::StepTo(GameObject& root, Vector3 p) {
     GameObject* parent = root.parent();
-    if (!parent || PassesThrough(*parent, p)) {
+    // Whether the parent stands at rest holds until its pose moves on.
+    if (parent && (parent->id() != StepParent || parent->poseVersion() != StepParentPose)) {
+        StepParent = parent->id();
+        StepParentPose = parent->poseVersion();
+        StepParentAtRest = AtRest(*parent);
+    }
+    if (!parent || (StepParentAtRest && Kept(p))) {
         root.setLocalPosition(p);
         return p;
     }
@@ -60,8 +81,6 @@ Vector3 StepTo(GameObject& root, Vector3 p) {
     root.setLocalPosition(local);
     return parent->transformPoint(local);
 }
-
-}  // namespace
 
 void MonsterPattern1::awake() {
     bindMethod("Idle", [this] { Idle(); });
@@ -245,18 +264,21 @@ void MonsterPattern1::Walk() {
     GameObject& root = *MonsterObjTranform;
     bool stepped = false;
     Vector3 at;
+    float left = 0;  // from where the monster stood to its point
     if (back) {
-        at = StepTo(root, Vector3::moveTowards(CurrPoint, target, BackMoveSpeed * dt));
+        at = StepTo(root, MoveTowards(CurrPoint, target, BackMoveSpeed * dt, left));
         stepped = true;
     } else if (!m.CharacterAttackCheck) {
-        at = StepTo(root, Vector3::moveTowards(CurrPoint, target, m.MoveSpeed * dt));
+        at = StepTo(root, MoveTowards(CurrPoint, target, m.MoveSpeed * dt, left));
         stepped = true;
         if (!m.RunAnimationCheck) {
             SetAnimatorState(static_cast<int>(MonsterState));
             m.RunAnimationCheck = true;
         }
+    } else {
+        left = Vector3::distance(CurrPoint, target);
     }
-    if (Vector3::distance(CurrPoint, target) > 0.01f) {
+    if (left > 0.01f) {
         if (!m.MonsterBackMoveCheck) TurnTowards(root, stepped ? at : root.position(), target);
         return;
     }

@@ -138,6 +138,12 @@ public:
 
 private:
     bool BuiltOnce = false;
+    // Puts the root at the world point `p` as setPosition does and gives back the world position
+    // it then reads; see the .cpp.
+    engine::Vector3 StepTo(engine::GameObject& root, engine::Vector3 p);
+    engine::ObjectId StepParent{};
+    uint64_t StepParentPose = 0;
+    bool StepParentAtRest = false;
     // LookAtPath from a known world position `at` of `obj`.
     void TurnTowards(engine::GameObject& obj, engine::Vector3 at, engine::Vector3 target);
     // A shot at the castle from `key`, `h` above the root, `f` ahead along its own facing.

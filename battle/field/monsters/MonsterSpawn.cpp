@@ -117,8 +117,14 @@ int GameScene::MonsterListIndex(const GameObject* root) const {
     // Both halves of the id in one compare.
     const uint64_t id = std::bit_cast<uint64_t>(root->id());
     const engine::Weak<GameObject>* entry = MonsterList.data();
-    for (size_t i = 0, n = MonsterList.size(); i < n; ++i)
-        if (std::bit_cast<uint64_t>(entry[i].id()) == id) return static_cast<int>(i);
+    const size_t n = MonsterList.size();
+    auto at = [&](size_t i) { return std::bit_cast<uint64_t>(entry[i].id()) == id; };
+    size_t i = 0;
+    // Four entries a test: the list is scanned far more often than it is found early.
+    for (; i + 4 <= n; i += 4)
+        if (at(i) | at(i + 1) | at(i + 2) | at(i + 3)) break;
+    for (; i < n; ++i)
+        if (at(i)) return static_cast<int>(i);
     return -1;
 }
 

@@ -2,6 +2,7 @@
 // chunk count and a run of {spawn number,count} groups.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "battle/field/GameScene.h"
@@ -24,6 +25,27 @@ std::optional<int> IntColumn(const CSVRow& row, const std::string& column) {
 std::string TextColumn(const CSVRow& row, const std::string& column) {
     auto it = row.find(column);
     return it == row.end() ? std::string() : CSVReader::ValueText(it->second);
+}
+
+// The waves of table row `row` (`r`, or nothing when the table of `rowCount` rows lacks it).
+void StageDataFill(GameScene& g, const CSVRow* r, int row, size_t rowCount) {
+    g.StageDataList.clear();
+    if (!r) {
+        engine::logError("stage", "StageData 에 없는 스테이지 행: ", row, " (행 수 ", rowCount, ")");
+        g.WaveNumberAll = 0;
+        return;
+    }
+    std::optional<int> waves = IntColumn(*r, "WaveCount");
+    std::optional<int> map = IntColumn(*r, "Map");
+    if (!waves || !map) engine::logError("stage", "StageData 행 ", row, " 에 WaveCount 또는 Map 이 없음");
+    g.WaveNumberAll = waves.value_or(0);
+    if (map) g.StageMap = *map;
+    for (int k = 1; k <= g.WaveNumberAll; ++k) {
+        GameScene::StageData wave;
+        wave.Div = IntColumn(*r, "Div" + std::to_string(k)).value_or(0);
+        GameScene::StageDataWaveParse(TextColumn(*r, "Wave" + std::to_string(k)), wave);
+        g.StageDataList.push_back(std::move(wave));
+    }
 }
 
 }  // namespace
@@ -62,33 +84,23 @@ void GameScene::StageDataMake() {
     if (engine::GameObject* t = w.find("WaveTimeText")) WaveTimeText = t->getComponent<engine::Text>();
     bindMethod("WaveStartButtonPosSetting", [this] { WaveStartButtonPosSetting(); });
 
-    std::string error;
-    const CSVTable rows = CSVReader::Read("StageData", &error);
+    // Only this stage's row is built: the table holds every stage, and the battle opens waiting
+    // for it.
     const Singleton& s = S();
+    const int index = StageDataRowIndex(s.TitleStageSelect, s.StageSelect);
+    std::string error;
+    size_t rowCount = 0;
+    const std::optional<CSVRow> row =
+        CSVReader::ReadRow("StageData", index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index),
+                           &rowCount, &error);
     if (!s.BasicStageCheck) return;
-    if (rows.empty()) engine::logError("stage", "StageData 표를 읽지 못함: ", error);
-    StageDataCode(rows, StageDataRowIndex(s.TitleStageSelect, s.StageSelect));
+    if (rowCount == 0) engine::logError("stage", "StageData 표를 읽지 못함: ", error);
+    StageDataFill(*this, row ? &*row : nullptr, index, rowCount);
 }
 
 void GameScene::StageDataCode(const CSVTable& rows, int row) {
-    StageDataList.clear();
-    if (row < 0 || row >= static_cast<int>(rows.size())) {
-        engine::logError("stage", "StageData 에 없는 스테이지 행: ", row, " (행 수 ", rows.size(), ")");
-        WaveNumberAll = 0;
-        return;
-    }
-    const CSVRow& r = rows[static_cast<size_t>(row)];
-    std::optional<int> waves = IntColumn(r, "WaveCount");
-    std::optional<int> map = IntColumn(r, "Map");
-    if (!waves || !map) engine::logError("stage", "StageData 행 ", row, " 에 WaveCount 또는 Map 이 없음");
-    WaveNumberAll = waves.value_or(0);
-    if (map) StageMap = *map;
-    for (int k = 1; k <= WaveNumberAll; ++k) {
-        StageData wave;
-        wave.Div = IntColumn(r, "Div" + std::to_string(k)).value_or(0);
-        StageDataWaveParse(TextColumn(r, "Wave" + std::to_string(k)), wave);
-        StageDataList.push_back(std::move(wave));
-    }
+    const bool have = row >= 0 && row < static_cast<int>(rows.size());
+    StageDataFill(*this, have ? &rows[static_cast<size_t>(row)] : nullptr, row, rows.size());
 }
 
 std::array<std::vector<int>, 2> GameScene::StageDataDivCode(int stageWave) {

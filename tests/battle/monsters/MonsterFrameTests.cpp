@@ -42,17 +42,20 @@ struct Walker {
 
 // The monsters' container is moved, turned and scaled in some cases, so the world point a step
 // asks for and the one the root then stands at differ in their last bits; the turn must start
-// from the second.
+// from the second. In the last cases it leaves its rest and comes back during the walk.
 TEST(MonsterWalk, StepsAndTurnsAsIfThePoseWereReadAfterTheStep) {
     struct Case {
         const char* what;
         Vector3 at, euler, scale;
+        int shiftEvery = 0;  // frames between the container's moves from rest to the pose and back
     } cases[] = {
         {"container at rest", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
         {"container moved only", {0.5f, 0, -0.25f}, {0, 0, 0}, {1, 1, 1}},
         {"container scaled only", {0, 0, 0}, {0, 0, 0}, {1.3f, 1, 0.7f}},
         {"container moved, turned and scaled", {0.37f, 0.2f, -1.3f}, {0, 33, 0}, {1.3f, 0.8f, 1.7f}},
         {"container tilted and shrunk", {-0.61f, 0, 0.45f}, {7, 190, 3}, {0.9f, 0.9f, 0.9f}},
+        {"container moved away from rest and back", {0.5f, 0, -0.25f}, {0, 0, 0}, {1, 1, 1}, 170},
+        {"container turned away from rest and back", {0, 0, 0}, {0, 21, 0}, {1, 1, 1}, 230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +79,12 @@ TEST(MonsterWalk, StepsAndTurnsAsIfThePoseWereReadAfterTheStep) {
         twin->setParent(container, false);
         int checked = 0, turnsPart = 0;
         for (int frame = 0; frame < 1500; ++frame) {
+            if (c.shiftEvery && frame % c.shiftEvery == 0) {
+                const bool away = (frame / c.shiftEvery) % 2 == 1;
+                container->setPosition(away ? c.at : Vector3{});
+                container->setLocalEulerAngles(away ? c.euler : Vector3{});
+                container->setLocalScale(away ? c.scale : Vector3::one());
+            }
             struct Before {
                 bool walking;
                 Vector3 local, at, target;

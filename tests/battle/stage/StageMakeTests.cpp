@@ -113,6 +113,29 @@ TEST(StageMake, ANormalStageTakesWavesAndMapFromItsRow) {
     EXPECT_EQ(static_cast<int>(g->StageDataList.size()), g->WaveNumberAll);
 }
 
+TEST(StageMake, ABattleReadsOnlyItsRowYetGetsWhatTheWholeTableGives) {
+    const CSVTable rows = CSVReader::Read("StageData");
+    struct Case {
+        int title, stage;
+    } cases[] = {{1, 1}, {1, 30}, {4, 17}, {9, 30}, {10, 1}, {0, 1}};  // the last two are past either end
+    BattleFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.title) + "-" + std::to_string(c.stage));
+        GameScene* g = f.enterNormal(c.title, c.stage);
+        GameScene whole;
+        whole.StageMap = g->StageMap;  // a missing row leaves the map as it was
+        whole.StageDataCode(rows, GameScene::StageDataRowIndex(c.title, c.stage));
+        EXPECT_EQ(g->WaveNumberAll, whole.WaveNumberAll);
+        EXPECT_EQ(g->StageMap, whole.StageMap);
+        ASSERT_EQ(g->StageDataList.size(), whole.StageDataList.size());
+        for (size_t k = 0; k < whole.StageDataList.size(); ++k) {
+            EXPECT_EQ(g->StageDataList[k].Div, whole.StageDataList[k].Div) << "wave " << k + 1;
+            EXPECT_EQ(g->StageDataList[k].ID, whole.StageDataList[k].ID) << "wave " << k + 1;
+            EXPECT_EQ(g->StageDataList[k].MCount, whole.StageDataList[k].MCount) << "wave " << k + 1;
+        }
+    }
+}
+
 TEST(StageMake, TheTowerFloorPicksItsElementByFloor) {
     struct Case {
         int floor;

@@ -106,3 +106,64 @@ TEST(BroadPhase, FindsExactlyTheOverlappingPairsStepAfterStep) {
         }
     }
 }
+
+// Layouts that stress how the pass bins boxes: one layer holding boxes of very different sizes,
+// half the objects thinly spread over a field far wider than the boxes and the other half in a
+// crowd, boxes on a lattice that touch exactly face to face, and in each a crowd on a layer that
+// ignores itself next to layers that meet themselves.
+TEST(BroadPhase, MixedSizesThinSpreadsAndTouchingBoxesFindEveryPair) {
+    struct Scenario {
+        const char* what;
+        int count;
+        float spread;        // half width of the field
+        bool crowd;          // every other object within a few units of the middle instead
+        float small, large;  // sphere radii, a fifth of the objects large
+        bool lattice;        // unit boxes one unit apart instead
+    } scenarios[] = {
+        {"mixed sizes on one layer", 300, 6, false, 0.1f, 0.8f, false},
+        {"a crowd and a thin spread over a wide field", 300, 3000, true, 0.2f, 2.0f, false},
+        {"touching boxes on a lattice", 144, 0, false, 0, 0, true},
+    };
+    for (auto& sc : scenarios) {
+        SCOPED_TRACE(sc.what);
+        TestWorld w;
+        Physics& physics = w->service<Physics>();
+        physics.layers().setCollision(2, 2, false);  // a crowd that ignores itself
+        Random rng(11);
+        PairSet inside;
+        std::vector<Collider*> all;
+        for (int i = 0; i < sc.count; ++i) {
+            GameObject* o = w->createObject("Thing");
+            Collider* c;
+            if (sc.lattice) {
+                o->setLayer(i % 3 == 0 ? 2 : 1);
+                o->setPosition({static_cast<float>(i % 12), 0, static_cast<float>(i / 12)});
+                c = o->addComponent<BoxCollider>(Vector3{1, 1, 1});
+            } else {
+                o->setLayer(rng.range(0, 3));
+                const float half = sc.crowd && i % 2 ? 4 : sc.spread;
+                o->setPosition({rng.range(-half, half), 0, rng.range(-half, half) * 0.5f});
+                c = o->addComponent<SphereCollider>(i % 5 == 0 ? sc.large : sc.small);
+            }
+            c->setTrigger(i % 4 != 0);
+            o->addComponent<Tracker>()->inside = &inside;
+            all.push_back(c);
+        }
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            w.frames(1, 0.02);
+            PairSet expected = bruteForce(all, physics.layers());
+            EXPECT_EQ(inside, expected);
+            EXPECT_EQ(physics.pairCount(), expected.size());
+            EXPECT_GT(expected.size(), 50u);
+            // The lattice shifts by whole units, so faces keep touching; the rest wander.
+            for (Collider* c : all) {
+                GameObject* o = c->gameObject();
+                if (sc.lattice)
+                    o->translate({rng.range(0, 3) == 0 ? 1.0f : 0.0f, 0, 0});
+                else
+                    o->translate({rng.range(-0.3f, 0.3f) * sc.large, 0, rng.range(-0.3f, 0.3f) * sc.large});
+            }
+        }
+    }
+}
