@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/core/Check.h"
 #include "engine/resources/Resources.h"
@@ -117,15 +118,82 @@ void ObjectPool::awake() {
     for (auto& entry : objectPool) entry.Initialize(world(), gameObject());
 }
 
-PooledObject* ObjectPool::Lookup(const std::string& itemName) {
-    // Entries may be added to objectPool directly (scene set-up): the index catches up then.
-    if (indexed_ != objectPool.size()) {
-        indexed_ = objectPool.size();
-        byName_.clear();
-        for (auto& e : objectPool) byName_.emplace(e.poolItemName, &e);  // the first entry of a key wins
+namespace {
+
+// Pool keys are short names that often share a long start ("SkillEffect_6_1"); every byte takes
+// part, 8 at a time.
+uint64_t KeyHash(const std::string& key) {
+    const char* p = key.data();
+    const size_t n = key.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    auto it = byName_.find(itemName);
-    return it == byName_.end() ? nullptr : it->second;
+    // The last bytes by fixed-size loads (a load of variable length would be a library call):
+    // the final 8 bytes, overlapping what came before, or two 4-byte halves, or three bytes.
+    uint64_t tail = 0;
+    if (n >= 8) {
+        std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        tail = static_cast<uint64_t>(a) << 32 | b;
+    } else if (n > 0) {
+        tail = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) |
+               static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+               static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void ObjectPool::GrowIndex() {
+    std::vector<KeySlot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, KeySlot{});
+    const size_t mask = slots_.size() - 1;
+    for (const KeySlot& s : old) {
+        if (!s.entry) continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].entry) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+void ObjectPool::IndexEntry(PooledObject& entry) {
+    if ((keys_.size() + 1) * 2 > slots_.size()) GrowIndex();
+    const uint64_t h = KeyHash(entry.poolItemName);
+    const size_t mask = slots_.size() - 1;
+    size_t i = h & mask;
+    for (; slots_[i].entry; i = (i + 1) & mask)
+        if (slots_[i].hash == h && keys_[slots_[i].key] == entry.poolItemName) return;  // the first entry of a key wins
+    slots_[i] = KeySlot{h, &entry, static_cast<uint32_t>(keys_.size())};
+    keys_.push_back(entry.poolItemName);
+}
+
+PooledObject* ObjectPool::Lookup(const std::string& itemName) {
+    // Entries may be added to objectPool directly (scene set-up): the table catches up then,
+    // taking the new entries in order. A list that got shorter is indexed again from the start.
+    if (indexed_ != objectPool.size()) {
+        if (indexed_ > objectPool.size()) {
+            slots_.clear();
+            keys_.clear();
+            indexed_ = 0;
+        }
+        for (; indexed_ < objectPool.size(); ++indexed_) IndexEntry(objectPool[indexed_]);
+    }
+    if (slots_.empty()) return nullptr;
+    const uint64_t h = KeyHash(itemName);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask; slots_[i].entry; i = (i + 1) & mask)
+        if (slots_[i].hash == h && keys_[slots_[i].key] == itemName) return slots_[i].entry;
+    return nullptr;
 }
 
 PooledObject* ObjectPool::Register(const std::string& itemName, const std::string& templatePath, int count) {

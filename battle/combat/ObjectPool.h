@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -84,6 +83,18 @@ public:
 
 private:
     PooledObject* Lookup(const std::string& itemName);
-    std::unordered_map<std::string, PooledObject*> byName_;  // only looked up, never walked
-    size_t indexed_ = 0;                                       // entries byName_ was made from
+    // Every object that is handed out or given back is looked up by its key, several times per
+    // hit, so the keys sit in a flat table (open addressing) with a hash that reads 8 bytes at a
+    // time: a lookup is one probe and one compare in the usual case. The first entry of a key
+    // is the one it names.
+    struct KeySlot {
+        uint64_t hash = 0;
+        PooledObject* entry = nullptr;  // nullptr: empty
+        uint32_t key = 0;               // index into keys_
+    };
+    void IndexEntry(PooledObject& entry);
+    void GrowIndex();
+    std::vector<KeySlot> slots_;    // the size is 0 or a power of two, at most half full
+    std::vector<std::string> keys_;  // each indexed key as it was when indexed
+    size_t indexed_ = 0;             // entries of objectPool in the table (a prefix)
 };

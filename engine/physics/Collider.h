@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class QueryGrid;
     void leaveParticipation();
     const WorldShape& buildShape() const;
 
@@ -87,6 +88,7 @@ private:
     bool listenersRead_ = false;
     uint8_t listenersHear_ = 0;
     uint64_t queryStamp_ = 0;  // the overlap query that last looked at this collider
+    uint32_t querySlot_ = 0;   // its row in the query grids while registered
     mutable WorldShape shape_;
     mutable uint64_t shapePose_ = 0;  // the object's pose version shape_ was made for
     mutable bool shapeKept_ = false;

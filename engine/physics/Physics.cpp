@@ -61,11 +61,10 @@ std::vector<Collider*> Physics::overlapSphere(Vector3 centre, float radius, cons
     return out;
 }
 
-size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
-                              const QueryFilter& filter) const {
+void Physics::collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter,
+                              std::vector<OverlapHit>& out) const {
     out.clear();
-    if (!(radius >= 0)) return 0;  // negative or NaN
-    candidates_.clear();
+    if (!(radius >= 0)) return;  // negative or NaN
     const uint64_t stamp = ++queryStamp_;
     auto consider = [&](Collider* c) {
         if (c->queryStamp_ == stamp) return;
@@ -73,54 +72,31 @@ size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider
         if (!passes(*c, filter)) return;
         const WorldShape& s = c->shape();
         if (!shapeOverlapsSphere(s, centre, radius)) return;
-        candidates_.push_back({(s.centre - centre).sqrMagnitude(), c->sequence(), c, {}});
+        out.push_back({c, (s.centre - centre).sqrMagnitude(), c->sequence()});
     };
     const bool finite = std::isfinite(centre.x) && std::isfinite(centre.z) && std::isfinite(radius);
     QueryGrid* grid = finite ? gridFor(filter.layerMask) : nullptr;
     if (!grid) {
         for (Collider* c : colliders_) consider(c);
     } else {
-        // A little more than the sphere's box, so a shape that only touches it is never missed by
-        // rounding.
-        const float reach = radius + 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.z));
-        auto cellOf = [&](float v, float origin, int n) {
-            const float f = std::floor((v - origin) / grid->cell);
-            return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(n - 1)));
-        };
-        // A cell entry's sphere is the one from the build; every collider moved since is tested
-        // from the loose list, so an entry whose sphere is clear of the query's needs no look at its
-        // collider. The margin covers rounding between that sphere and the shape inside it.
-        const float margin = 1e-4f * (1 + radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
-        auto clear = [&](const CellEntry& e) {
-            const float r = e.radius + radius + margin * (1 + e.radius);
-            return (e.centre - centre).sqrMagnitude() > r * r;
-        };
-        if (grid->nx > 0 && grid->nz > 0) {
-            const int x0 = cellOf(centre.x - reach, grid->originX, grid->nx);
-            const int x1 = cellOf(centre.x + reach, grid->originX, grid->nx);
-            const int z0 = cellOf(centre.z - reach, grid->originZ, grid->nz);
-            const int z1 = cellOf(centre.z + reach, grid->originZ, grid->nz);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) {
-                    const size_t k = static_cast<size_t>(z) * static_cast<size_t>(grid->nx) + static_cast<size_t>(x);
-                    const CellBox& box = grid->cellBoxes[k];
-                    const float dx = std::max({box.minX - centre.x, centre.x - box.maxX, 0.0f});
-                    const float dz = std::max({box.minZ - centre.z, centre.z - box.maxZ, 0.0f});
-                    const float cellReach = radius + margin * (1 + box.largest);
-                    if (dx * dx + dz * dz > cellReach * cellReach) continue;
-                    for (uint32_t i = grid->cellStart[k]; i < grid->cellStart[k + 1]; ++i) {
-                        const CellEntry& e = grid->cells[i];
-                        if (!clear(e)) consider(e.collider);
-                    }
-                }
-        }
-        for (Collider* c : grid->wide) consider(c);
-        for (Collider* c : grid->loose) consider(c);
+        grid->forEachNear(centre, radius, consider);
     }
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+}
+
+size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
+                              const QueryFilter& filter) const {
+    out.clear();
+    collectOverlaps(centre, radius, filter, overlaps_);
+    std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapHit& a, const OverlapHit& b) {
+        return a.sqrDistance != b.sqrDistance ? a.sqrDistance < b.sqrDistance : a.sequence < b.sequence;
     });
-    for (auto& k : candidates_) out.push_back(k.collider);
+    for (const OverlapHit& k : overlaps_) out.push_back(k.collider);
+    return out.size();
+}
+
+size_t Physics::overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                       const QueryFilter& filter) const {
+    collectOverlaps(centre, radius, filter, out);
     return out.size();
 }
 
@@ -170,9 +146,50 @@ void Physics::gather() {
     }
 }
 
-uint8_t Physics::eventBit(EventKind kind) {
-    return kind == EventKind::Enter ? Behaviour::kTriggerEnter
-                                    : (kind == EventKind::Stay ? Behaviour::kTriggerStay : Behaviour::kTriggerExit);
+static_assert(Behaviour::kTriggerEnter == 1 && Behaviour::kTriggerStay == 2 && Behaviour::kTriggerExit == 4);
+uint8_t Physics::eventBit(EventKind kind) { return static_cast<uint8_t>(kind); }
+
+bool Physics::stillTakesPart(const Entry& e) const {
+    return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
+}
+
+// Called for both sides of every event: kept inline in the step.
+[[gnu::always_inline]] inline void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
+    // Colliders are freed only at the end of the frame (the destroy flush), never during a step,
+    // so the pointers of this pass stay valid while callbacks run; what may change is whether
+    // they still take part, which is checked before each call.
+    const Entry& self = entries_[selfIndex];
+    const Entry& other = entries_[otherIndex];
+    Collider& c = *self.collider;
+    const std::vector<Behaviour*>& listeners = c.listenersPass_ == passNumber_ ? c.listeners_ : listenersOf(c);
+    // A behaviour that only has the empty default for an event is passed over: calling it would
+    // do nothing. Most pairs (a hero standing in a crowd, say) have no one on one side for most
+    // events, and then the side costs one test.
+    const uint8_t bit = eventBit(kind);
+    if ((c.listenersHear_ & bit) == 0) return;
+    // Callbacks run one after another, never inside each other, so the list stays put while it
+    // is walked; a behaviour added meanwhile hears from the next pass.
+    const size_t count = listeners.size();
+    uint8_t hear = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Behaviour* b = listeners[k];
+        if (b->triggerEvents() & bit) {
+            if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+            // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
+            if (b->isActiveAndEnabled()) {
+                switch (kind) {
+                    case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
+                    case EventKind::Stay: b->onTriggerStay(*other.collider); break;
+                    case EventKind::Exit: b->onTriggerExit(*other.collider); break;
+                }
+            }
+        }
+        // Read after the call: an empty default has just said so.
+        hear |= b->triggerEvents();
+    }
+    // The list is the same one (it is read again only in the next pass), so what none of its
+    // behaviours hears now, none ever will.
+    c.listenersHear_ = hear;
 }
 
 void Physics::step() {
@@ -237,10 +254,6 @@ void Physics::step() {
     stepping_ = false;
 }
 
-bool Physics::stillTakesPart(const Entry& e) const {
-    return e.collider->participating() && e.collider->participationEpoch() == e.epoch;
-}
-
 const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
     if (c.listenersPass_ == passNumber_) return c.listeners_;
     c.listenersPass_ = passNumber_;
@@ -254,44 +267,6 @@ const std::vector<Behaviour*>& Physics::listenersOf(Collider& c) {
         c.listenersHear_ = Behaviour::kTriggerEnter | Behaviour::kTriggerStay | Behaviour::kTriggerExit;
     }
     return c.listeners_;
-}
-
-void Physics::send(EventKind kind, uint32_t selfIndex, uint32_t otherIndex) {
-    // Colliders are freed only at the end of the frame (the destroy flush), never during a step,
-    // so the pointers of this pass stay valid while callbacks run; what may change is whether
-    // they still take part, which is checked before each call.
-    const Entry& self = entries_[selfIndex];
-    const Entry& other = entries_[otherIndex];
-    Collider& c = *self.collider;
-    const std::vector<Behaviour*>& listeners = listenersOf(c);
-    // A behaviour that only has the empty default for an event is passed over: calling it would
-    // do nothing. Most pairs (a hero standing in a crowd, say) have no one on one side for most
-    // events, and then the side costs one test.
-    const uint8_t bit = eventBit(kind);
-    if ((c.listenersHear_ & bit) == 0) return;
-    // Callbacks run one after another, never inside each other, so the list stays put while it
-    // is walked; a behaviour added meanwhile hears from the next pass.
-    const size_t count = listeners.size();
-    uint8_t hear = 0;
-    for (size_t k = 0; k < count; ++k) {
-        Behaviour* b = listeners[k];
-        if (b->triggerEvents() & bit) {
-            if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-            // Destroying a behaviour only marks it during the pass, which isActiveAndEnabled sees.
-            if (b->isActiveAndEnabled()) {
-                switch (kind) {
-                    case EventKind::Enter: b->onTriggerEnter(*other.collider); break;
-                    case EventKind::Stay: b->onTriggerStay(*other.collider); break;
-                    case EventKind::Exit: b->onTriggerExit(*other.collider); break;
-                }
-            }
-        }
-        // Read after the call: an empty default has just said so.
-        hear |= b->triggerEvents();
-    }
-    // The list is the same one (it is read again only in the next pass), so what none of its
-    // behaviours hears now, none ever will.
-    c.listenersHear_ = hear;
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/physics/OverlapHit.h"
+#include "engine/physics/QueryGrid.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
@@ -69,6 +71,10 @@ public:
     // nothing once the buffer has grown; returns the count.
     size_t overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
                          const QueryFilter& filter = {}) const;
+    // The same colliders in no set order, with their order keys: for a caller that picks one by its
+    // own rule and breaks ties by the result order, without sorting them all.
+    size_t overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                  const QueryFilter& filter = {}) const;
 
     // The nearest hit within maxDistance, if any. A ray that starts inside a shape does not hit it.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask = kAllLayers) const;
@@ -89,7 +95,7 @@ public:
     void colliderReshaped(Collider* c);
 
 private:
-    enum class EventKind { Enter, Stay, Exit };
+    enum class EventKind : uint8_t { Enter = 1, Stay = 2, Exit = 4 };  // a behaviour's bits for them
     // A participating collider as the trigger pass saw it, in creation order.
     struct Entry {
         Collider* collider;
@@ -125,7 +131,9 @@ private:
         size_t count = 0;               // items, big ones included
         double sum0 = 0, sum1 = 0;      // of the extents on each axis
         double reach0 = 0, reach1 = 0;  // the largest extent of the items that are not big
-        double lo0 = 0, lo1 = 0, perCell0 = 1, perCell1 = 1;
+        double lo0 = 0, lo1 = 0, hi0 = 0, hi1 = 0;  // of the low corners, then the grid's reach
+        float around0 = 0, around1 = 0, upTo0 = 0, upTo1 = 0;  // the box around all its boxes
+        double perCell0 = 1, perCell1 = 1;
         int nx = 1, nz = 1;
         std::vector<uint32_t> start;  // nx * nz + 1 offsets into items
         std::vector<GridItem> items;
@@ -147,51 +155,18 @@ private:
         RaycastHit hit;
     };
 
-    // Overlap queries look in a grid over the x/z plane of the colliders on the query's layers
-    // (QueryGrid.cpp), built at the first query after a collider on those layers joined, left or
-    // changed its shape, and kept while they move: a collider that moved since the build is also
-    // tested from a short list, and every candidate is tested against its current shape, so the
-    // answers are those of a test of every collider.
-    // A collider in a cell, with a sphere around its shape as it was at the build (the shape
-    // itself for a sphere). A collider that moved since is also in the loose list, so a query may
-    // pass over a cell entry whose sphere is clear of it.
-    struct CellEntry {
-        Collider* collider;
-        Vector3 centre;
-        float radius;
-    };
-    struct CellBox {
-        float minX, minZ, maxX, maxZ;
-        float largest;
-    };
-    struct QueryGrid {
-        uint32_t mask = 0;
-        bool built = false;
-        float originX = 0, originZ = 0, cell = 1;
-        int nx = 0, nz = 0;
-        size_t members = 0;
-        std::vector<uint32_t> cellStart;  // nx * nz + 1 offsets into cells
-        // Per cell, the x/z box around its entries' spheres and the largest of their radii: a
-        // query clear of that box passes over the whole cell (a crowd in one cell, say).
-        std::vector<CellBox> cellBoxes;
-        std::vector<uint32_t> fill;
-        std::vector<CellEntry> cells;
-        std::vector<Collider*> wide;   // too wide for the cells, or not at a finite place
-        std::vector<Collider*> loose;  // moved or joined since the build
-    };
-    struct Binned {
-        Collider* collider;
-        Aabb bounds;
-        Vector3 centre;  // of a sphere around the shape
-        float radius;
-        int x0, z0, x1, z1;  // x0 < 0: wide
-    };
+    // Overlap queries look in a grid of the colliders on the query's layers (QueryGrid.h), one per
+    // layer mask queries use, kept up to date from the moves the world reports and from colliders
+    // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
-    static size_t looseLimit(const QueryGrid& grid);
-    void buildGrid(QueryGrid& grid) const;
+    void collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
+    mutable std::vector<OverlapHit> overlaps_;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);
     void colliderLeft(Collider* c);
+    // Each registered collider holds a slot, its row in every grid's table of members.
+    std::vector<uint32_t> freeQuerySlots_;
+    uint32_t querySlots_ = 0;
 
     bool passes(const Collider& c, const QueryFilter& filter) const;
     void gather();
@@ -223,6 +198,11 @@ private:
     std::vector<uint8_t> groupsMeet_;             // groups x groups
     std::vector<GroupGrid> groupGrids_;  // two per group: its boxes, and its larger boxes
     std::vector<GridItem> scratchItems_;
+    std::vector<uint32_t> cellOfItem_;
+    struct GroupLimits {
+        double big0, big1, large0, large1;  // extents past which a box is big, or large
+    };
+    std::vector<GroupLimits> limits_;
     std::vector<float> spread_;
     std::vector<uint32_t> bigOnes_;
     std::vector<uint64_t> pairKeys_;
@@ -231,7 +211,6 @@ private:
     std::vector<Event> events_;
     mutable std::vector<Candidate> candidates_;
     mutable std::vector<QueryGrid> grids_;
-    mutable std::vector<Binned> binned_;
     mutable uint64_t queryStamp_ = 0;
     uint64_t passNumber_ = 0;
     bool stepping_ = false;

@@ -132,43 +132,56 @@ void Physics::binGroups() {
             g.sum1 += e1;
         }
     }
+    // What counts as big and as large in each group.
+    limits_.resize(groups);
+    for (size_t x = 0; x < groups; ++x) {
+        const GroupGrid& sums = groupGrids_[2 * x];
+        const double n = static_cast<double>(std::max<size_t>(sums.count, 1));
+        const double mean0 = sums.sum0 / n, mean1 = sums.sum1 / n;
+        limits_[x] = {kBigBox * mean0 + 1e-6, kBigBox * mean1 + 1e-6, kLargeBox * mean0 + 1e-6,
+                      kLargeBox * mean1 + 1e-6};
+    }
+    for (GroupGrid& g : groupGrids_) {
+        g.lo0 = g.lo1 = INFINITY;
+        g.hi0 = g.hi1 = -INFINITY;
+        g.upTo0 = g.upTo1 = -INFINITY;
+    }
     bigOnes_.clear();
+    const int axis2 = 3 - axis0 - axis1;
     const uint32_t m = static_cast<uint32_t>(sweep_.size());
     for (uint32_t k = 0; k < m; ++k) {
         SweepItem& it = sweep_[k];
-        const GroupGrid& sums = groupGrids_[2 * it.group];
+        const GroupLimits& limit = limits_[it.group];
         const double e0 = static_cast<double>(it.max0) - it.min0, e1 = static_cast<double>(it.max1) - it.min1;
-        const double n = static_cast<double>(sums.count);
-        const double mean0 = sums.sum0 / n, mean1 = sums.sum1 / n;
-        const bool finite = std::isfinite(e0 + e1);  // and so the box's ends
-        it.big = !finite || e0 > kBigBox * mean0 + 1e-6 || e1 > kBigBox * mean1 + 1e-6;
+        // Not finite: nor are some of the box's ends.
+        it.big = !std::isfinite(e0 + e1) || e0 > limit.big0 || e1 > limit.big1;
         if (it.big) {
             bigOnes_.push_back(k);
             continue;
         }
         // The larger boxes of a group (zones among shots, say) get a grid of their own, so they
         // do not widen the look-ups into the small ones.
-        const bool large = e0 > kLargeBox * mean0 + 1e-6 || e1 > kLargeBox * mean1 + 1e-6;
+        const bool large = e0 > limit.large0 || e1 > limit.large1;
         GroupGrid& g = groupGrids_[2 * it.group + (large ? 1 : 0)];
         g.reach0 = std::max(g.reach0, e0);
         g.reach1 = std::max(g.reach1, e1);
-        const int axis2 = 3 - axis0 - axis1;
+        g.lo0 = std::min(g.lo0, static_cast<double>(it.min0));
+        g.hi0 = std::max(g.hi0, static_cast<double>(it.min0));
+        g.lo1 = std::min(g.lo1, static_cast<double>(it.min1));
+        g.hi1 = std::max(g.hi1, static_cast<double>(it.min1));
+        g.upTo0 = std::max(g.upTo0, it.max0);
+        g.upTo1 = std::max(g.upTo1, it.max1);
         g.items.push_back({it.min0, it.min1, at(it.bounds.min, axis2), it.max0, it.max1, at(it.bounds.max, axis2), k});
     }
     for (GroupGrid& g : groupGrids_) {
+        double lo0 = g.lo0, hi0 = g.hi0, lo1 = g.lo1, hi1 = g.hi1;
+        g.around0 = static_cast<float>(lo0);
+        g.around1 = static_cast<float>(lo1);
         g.nx = g.nz = 1;
         g.lo0 = g.lo1 = 0;
         g.perCell0 = g.perCell1 = 1;
         g.start.assign(2, 0);
         if (g.items.empty()) continue;
-        double lo0 = INFINITY, hi0 = -INFINITY, lo1 = INFINITY, hi1 = -INFINITY;
-        for (const GridItem& gi : g.items) {
-            const double a = gi.min0, b = gi.min1;
-            lo0 = std::min(lo0, a);
-            hi0 = std::max(hi0, a);
-            lo1 = std::min(lo1, b);
-            hi1 = std::max(hi1, b);
-        }
         double w0 = std::max(g.reach0, 1e-3), w1 = std::max(g.reach1, 1e-3);
         const double cap = 16 + 2.0 * static_cast<double>(g.items.size());
         auto cells = [&] { return (std::floor((hi0 - lo0) / w0) + 1) * (std::floor((hi1 - lo1) / w1) + 1); };
@@ -202,15 +215,19 @@ void Physics::binGroups() {
         // the cell's items begin and start[cell + 1] where they end.
         const size_t cellCount = static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz);
         g.start.assign(cellCount + 2, 0);
-        auto cellOfItem = [&](const GridItem& gi) {
+        const size_t count = g.items.size();
+        cellOfItem_.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const GridItem& gi = g.items[i];
             const int x = cellOf(gi.min0, g.lo0, g.perCell0, g.nx);
             const int z = cellOf(gi.min1, g.lo1, g.perCell1, g.nz);
-            return static_cast<size_t>(z) * static_cast<size_t>(g.nx) + static_cast<size_t>(x);
-        };
-        for (const GridItem& gi : g.items) ++g.start[cellOfItem(gi) + 2];
+            const uint32_t cell = static_cast<uint32_t>(z * g.nx + x);
+            cellOfItem_[i] = cell;
+            ++g.start[cell + 2];
+        }
         for (size_t i = 2; i < g.start.size(); ++i) g.start[i] += g.start[i - 1];
-        scratchItems_.resize(g.items.size());
-        for (const GridItem& gi : g.items) scratchItems_[g.start[cellOfItem(gi) + 1]++] = gi;
+        scratchItems_.resize(count);
+        for (size_t i = 0; i < count; ++i) scratchItems_[g.start[cellOfItem_[i] + 1]++] = g.items[i];
         g.items.swap(scratchItems_);
     }
 }
@@ -236,6 +253,9 @@ void Physics::meetGroups() {
     // The items of grid `into` whose low corner may lie where a box touching `box` has its own;
     // a little more than the widest box, so rounding never leaves one out.
     auto lookUp = [&](const GroupGrid& into, const GridItem& box, auto&& visit) {
+        // A box clear of all of the grid's boxes (a hero far from the crowd) looks at none of them.
+        if (box.max0 < into.around0 || box.min0 > into.upTo0 || box.max1 < into.around1 || box.min1 > into.upTo1)
+            return;
         const double min0 = box.min0, min1 = box.min1;
         const double from0 = min0 - into.reach0 - 1e-6 * (1 + std::fabs(min0) + into.reach0);
         const double from1 = min1 - into.reach1 - 1e-6 * (1 + std::fabs(min1) + into.reach1);

@@ -29,6 +29,14 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
+void Behaviour::resumeTriggerEvents(uint8_t events) {
+    if ((triggerEvents_ & events) == events) return;
+    triggerEvents_ |= events;
+    // The physics keeps what an object's behaviours hear together with its list of them, and
+    // reads both again once the object's components version moves on.
+    if (GameObject* o = gameObject()) ++o->componentsVersion_;
+}
+
 void Behaviour::onObjectActivated() {
     if (!awoken_) {
         awoken_ = true;

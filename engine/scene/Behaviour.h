@@ -86,6 +86,11 @@ public:
 
 protected:
     Behaviour() { behaviour_ = true; }
+    // A handler with nothing to do for a while stops hearing an event, so the physics passes it
+    // over, and asks for it again before it could matter: from the next trigger pass on (and for
+    // the rest of the pass when asked from one of its own callbacks) it hears the event again.
+    void pauseTriggerEvents(uint8_t events) { triggerEvents_ &= static_cast<uint8_t>(~events); }
+    void resumeTriggerEvents(uint8_t events);
 
 private:
     friend class World;

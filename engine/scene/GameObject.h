@@ -119,8 +119,8 @@ public:
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // Moves on whenever a component is added or removed, so a list read from the components can
-    // be checked with one compare.
+    // Moves on whenever a component is added or removed, or a behaviour asks for trigger events
+    // again, so a list read from the components can be checked with one compare.
     uint64_t componentsVersion() const { return componentsVersion_; }
     // Moves on whenever the world position, rotation or scale may have changed since they were
     // last read (this object or an ancestor moved, turned, rescaled or changed parent), so what
@@ -138,6 +138,7 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class Behaviour;  // moves componentsVersion_ when it asks for trigger events again
     GameObject(World& world, std::string name);
     void propagateActive(bool parentActive);
     void setSceneRecursive(Scene* scene);

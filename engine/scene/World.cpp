@@ -3,6 +3,8 @@
 #include "engine/core/EndedObjects.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -210,26 +212,47 @@ auto slotOf(Slots& slots, uint64_t order) {
 void World::activateBehaviour(Behaviour* b) {
     if (!b->started_) startsPending_ = true;
     auto it = slotOf(activeSlots_, b->order_);
+    const size_t at = static_cast<size_t>(it - activeSlots_.begin());
     if (it != activeSlots_.end() && it->order == b->order_) {
         if (!it->behaviour) {
             it->behaviour = b;
-            it->passes = b->passes_;
+            slotPasses_[at] = b->passes_;
             --activeHoles_;
         }
         return;
     }
     if (it != activeSlots_.end()) ++activeInserts_;
-    activeSlots_.insert(it, {b->order_, b, b->passes_});
+    activeSlots_.insert(it, {b->order_, b});
+    slotPasses_.insert(slotPasses_.begin() + static_cast<std::ptrdiff_t>(at), b->passes_);
 }
 
 void World::deactivateBehaviour(Behaviour* b) {
     auto it = slotOf(activeSlots_, b->order_);
     if (it != activeSlots_.end() && it->order == b->order_ && it->behaviour == b) {
         it->behaviour = nullptr;
-        it->passes = 0;  // the passes pass over a hole without a second test
+        slotPasses_[static_cast<size_t>(it - activeSlots_.begin())] = 0;  // passed over like any slot without work
         ++activeHoles_;
     }
 }
+
+namespace {
+
+// The first slot from `i` on with any of the `pass` bits, or the count of slots. Most slots have
+// nothing for most passes (widgets, holes), so eight are tested at once.
+size_t nextSlotWith(const uint8_t* p, size_t n, uint8_t pass, size_t i) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t mask = 0x0101010101010101ull * pass;  // pass < 8: no byte carries into the next
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            if (const uint64_t hit = word & mask) return i + static_cast<size_t>(std::countr_zero(hit)) / 8;
+        }
+    }
+    while (i < n && !(p[i] & pass)) ++i;
+    return i;
+}
+
+}  // namespace
 
 template <class F>
 void World::forEachActive(uint8_t pass, F&& visit) {
@@ -241,7 +264,9 @@ void World::forEachActive(uint8_t pass, F&& visit) {
         // so the first one added during the pass ends it.
         const ActiveSlot* slots = activeSlots_.data();
         const size_t n = activeSlots_.size();
-        while (i < n && !(slots[i].passes & pass)) ++i;
+        const uint8_t* passes = slotPasses_.data();
+        // A crowded pass finds work in the very next slot; a sparse one scans on.
+        if (i < n && !(passes[i] & pass)) i = nextSlotWith(passes, n, pass, i + 1);
         if (i >= n || slots[i].order >= limit) break;
         const ActiveSlot slot = slots[i];
         // The behaviours and their objects lie all over the heap: ask for the next ones while
@@ -254,20 +279,18 @@ void World::forEachActive(uint8_t pass, F&& visit) {
         visit(slot.behaviour);
         // Still in its slot (so still alive): a pass it turned out to have nothing for is
         // skipped from now on.
-        ActiveSlot* now = activeInserts_ == inserts ? &activeSlots_[i] : nullptr;
-        if (!now) {
-            auto at = slotOf(activeSlots_, slot.order);
-            if (at != activeSlots_.end() && at->order == slot.order) now = &*at;
-        }
-        if (now && now->behaviour == slot.behaviour) now->passes = slot.behaviour->passes_;
-        if (activeInserts_ != inserts) {
-            // Something was slotted in before the end: continue after the one just visited.
-            auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
-                                         [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
-            i = static_cast<size_t>(next - activeSlots_.begin());
-        } else {
+        if (activeInserts_ == inserts) {
+            if (activeSlots_[i].behaviour == slot.behaviour) slotPasses_[i] = slot.behaviour->passes_;
             ++i;
+            continue;
         }
+        // Something was slotted in before the end: find this slot again and continue after it.
+        auto at = slotOf(activeSlots_, slot.order);
+        if (at != activeSlots_.end() && at->order == slot.order && at->behaviour == slot.behaviour)
+            slotPasses_[static_cast<size_t>(at - activeSlots_.begin())] = slot.behaviour->passes_;
+        auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
+                                     [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
+        i = static_cast<size_t>(next - activeSlots_.begin());
     }
 }
 
@@ -277,7 +300,15 @@ void World::compactBehaviours() {
     // A hole costs each pass one test, while closing holes moves every later slot, and a pooled
     // behaviour that comes back would move them all again: holes are closed once they are many.
     if (activeHoles_ > 0 && activeHoles_ * 8 > activeSlots_.size()) {
-        std::erase_if(activeSlots_, [](const ActiveSlot& s) { return !s.behaviour; });
+        size_t out = 0;
+        for (size_t i = 0; i < activeSlots_.size(); ++i) {
+            if (!activeSlots_[i].behaviour) continue;
+            activeSlots_[out] = activeSlots_[i];
+            slotPasses_[out] = slotPasses_[i];
+            ++out;
+        }
+        activeSlots_.resize(out);
+        slotPasses_.resize(out);
         activeHoles_ = 0;
     }
     if (nullBehaviours_ == 0) return;

@@ -185,9 +185,11 @@ private:
     struct ActiveSlot {
         uint64_t order;
         Behaviour* behaviour;
-        uint8_t passes;  // the behaviour's passes, as last seen: a pass skips the slot unread
     };
     std::vector<ActiveSlot> activeSlots_;
+    // Beside each slot, its behaviour's passes as last seen (none for a hole): a pass skips the
+    // slot unread, eight slots with nothing for it at a time.
+    std::vector<uint8_t> slotPasses_;
     size_t activeHoles_ = 0;
     uint64_t activeInserts_ = 0;  // slots opened in the middle: a pass finds its place again
     uint64_t nextOrder_ = 1;

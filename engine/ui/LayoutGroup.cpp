@@ -1,8 +1,11 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/SameBits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,7 +19,70 @@ Vector2 alignmentFractions(TextAnchor a) {
     return {(i % 3) * 0.5f, (i / 3) * 0.5f};
 }
 
+uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.width, b.width) && sameBits(a.height, b.height);
+}
+
 }  // namespace
+
+void LayoutGroup::lateUpdate() {
+    if (passStillHolds()) return;
+    applyLayout();
+}
+
+bool LayoutGroup::passStillHolds() const {
+    const GameObject* self = gameObject();
+    if (!remembered_ || !self || settings() != placedSettings_) return false;
+    auto rect = localRect(*self);
+    if (!rect || !sameRect(*rect, placedIn_)) return false;
+    size_t k = 0;
+    for (const auto& c : self->children()) {
+        if (!c->alive() || !c->activeSelf()) continue;
+        if (k == placed_.size()) return false;
+        const Placed& p = placed_[k++];
+        // The same object with the same components still has the same first RectTransform.
+        if (c->id() != p.id || c->componentsVersion() != p.components) return false;
+        if (const RectTransform* rt = p.rect) {
+            if (!rt->alive() || !sameBits(rt->anchorMin, p.anchorMin) || !sameBits(rt->anchorMax, p.anchorMax) ||
+                !sameBits(rt->pivot, p.pivot) || !sameBits(rt->sizeDelta, p.sizeDelta))
+                return false;
+        }
+        if (!sameBits(c->localPosition(), p.at)) return false;
+    }
+    return k == placed_.size();
+}
+
+void LayoutGroup::rememberPass(const Rect& group, bool settled) {
+    placed_.clear();
+    remembered_ = settled;
+    if (!settled) return;
+    for (GameObject* k : kids_) {
+        const RectTransform* rt = rectTransformOf(*k);
+        Placed& p = placed_.emplace_back(Placed{k->id(), k->componentsVersion(), rt, {}, {}, {}, {}, k->localPosition()});
+        if (rt) {
+            p.anchorMin = rt->anchorMin;
+            p.anchorMax = rt->anchorMax;
+            p.pivot = rt->pivot;
+            p.sizeDelta = rt->sizeDelta;
+        }
+    }
+    placedIn_ = group;
+    placedSettings_ = settings();
+}
+
+LayoutGroup::Settings GridLayoutGroup::settings() const {
+    return {bits(padding.left),  bits(padding.right),  bits(padding.top),          bits(padding.bottom),
+            static_cast<uint32_t>(childAlignment),     bits(cellSize.x),           bits(cellSize.y),
+            bits(spacing.x),     bits(spacing.y),      static_cast<uint32_t>(constraint),
+            static_cast<uint32_t>(constraintCount),    0};
+}
+
+LayoutGroup::Settings LineLayoutGroup::settings() const {
+    return {bits(padding.left), bits(padding.right), bits(padding.top), bits(padding.bottom),
+            static_cast<uint32_t>(childAlignment), bits(spacing), controlChildCrossSize, vertical_, 0, 0, 0, 0};
+}
 
 void LayoutGroup::collectActiveChildren(const GameObject& self) {
     kids_.clear();
@@ -37,12 +103,13 @@ void LayoutGroup::placeChild(GameObject& child, float x, float y, const Rect& gr
 }
 
 void GridLayoutGroup::applyLayout() {
+    forgetPass();
     GameObject* self = gameObject();
     if (!self) return;
     auto rect = localRect(*self);
     if (!rect) return;
     collectActiveChildren(*self);
-    if (kids_.empty()) return;
+    if (kids_.empty()) return rememberPass(*rect, true);
     int n = static_cast<int>(kids_.size());
     float availW = rect->width - padding.left - padding.right;
     float availH = rect->height - padding.top - padding.bottom;
@@ -76,25 +143,37 @@ void GridLayoutGroup::applyLayout() {
         placeChild(kid, startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), *rect,
                    childLocalRect(kid, *rect));
     }
+    // Every size it writes is a setting, so a second pass would write the same.
+    rememberPass(*rect, true);
 }
 
 void LineLayoutGroup::applyLayout() {
+    forgetPass();
     GameObject* self = gameObject();
     if (!self) return;
     auto rect = localRect(*self);
     if (!rect) return;
     collectActiveChildren(*self);
-    if (kids_.empty()) return;
+    if (kids_.empty()) return rememberPass(*rect, true);
     float availW = rect->width - padding.left - padding.right;
     float availH = rect->height - padding.top - padding.bottom;
     rects_.clear();
     float total = 0;
+    bool settled = true;
     for (GameObject* k : kids_) {
         if (controlChildCrossSize) {
             RectTransform& rt = ensureRectTransform(*k);
             Rect now = childLocalRect(*k, *rect);
             if (vertical_) setSizeInParent(rt, {availW, now.height}, *rect);
             else setSizeInParent(rt, {now.width, availH}, *rect);
+            // Sizing goes through the parent's size and back, so the size along the line can
+            // come out a last bit off what it was; the next pass would then write another.
+            const Vector2 written = rt.sizeDelta;
+            const Rect again = childLocalRect(*k, *rect);
+            if (vertical_) setSizeInParent(rt, {availW, again.height}, *rect);
+            else setSizeInParent(rt, {again.width, availH}, *rect);
+            settled = settled && sameBits(rt.sizeDelta, written);
+            rt.sizeDelta = written;
         }
         const Rect& r = rects_.emplace_back(childLocalRect(*k, *rect));
         total += vertical_ ? r.height : r.width;
@@ -112,6 +191,7 @@ void LineLayoutGroup::applyLayout() {
             along += r.width + spacing;
         }
     }
+    rememberPass(*rect, settled);
 }
 
 }  // namespace engine

@@ -3,13 +3,18 @@
 // frame (applyLayout() places them at once). Inactive children take no place, so hidden rows
 // of a pooled list leave no gaps.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
+
+class RectTransform;
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -21,7 +26,8 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     virtual void applyLayout() = 0;
-    void lateUpdate() override { applyLayout(); }
+    // Lays out again unless the last pass still holds (see passStillHolds).
+    void lateUpdate() override;
 
 protected:
     // Puts a child so that its rectangle's top-left corner is at (x, y) below and right of the
@@ -36,6 +42,34 @@ protected:
     // Kept between passes so a pass every frame allocates nothing.
     std::vector<GameObject*> kids_;
     std::vector<Rect> rects_;
+
+    // The settings a pass reads, as bits (each class its own, in a fixed order).
+    using Settings = std::array<uint32_t, 12>;
+    virtual Settings settings() const = 0;
+    // Called by a pass that placed every active child: what it left, so the next frame can tell
+    // whether a pass would change anything. `settled` is false when the pass's own sums would
+    // not give the sizes it wrote once more (then every frame lays out again, as it must).
+    void rememberPass(const Rect& group, bool settled);
+    void forgetPass() { remembered_ = false; }
+
+private:
+    // True when this frame's pass would write exactly what the last one left: the group's
+    // rectangle and settings, and the same active children in the same order, each with the same
+    // components, rectangle settings and position, to the bit. A pass is a function of these,
+    // and it leaves them as it finds them (it writes sizes only when its sums give them back), so
+    // it would change nothing.
+    bool passStillHolds() const;
+    struct Placed {
+        ObjectId id;
+        uint64_t components;
+        const RectTransform* rect;  // the child's first live one, or none
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vector3 at;
+    };
+    std::vector<Placed> placed_;
+    Rect placedIn_;
+    Settings placedSettings_{};
+    bool remembered_ = false;
 };
 
 // Cells of one size, left to right, then top to bottom.
@@ -48,6 +82,9 @@ public:
     int constraintCount = 2;
 
     void applyLayout() override;
+
+protected:
+    Settings settings() const override;
 };
 
 // Children stacked top to bottom (vertical) or left to right (horizontal), each at its own size.
@@ -60,6 +97,7 @@ public:
 
 protected:
     explicit LineLayoutGroup(bool vertical) : vertical_(vertical) {}
+    Settings settings() const override;
 
 private:
     bool vertical_;

@@ -66,12 +66,61 @@ private:
     std::vector<Level> far_;
 };
 
+// What the last walk up from an object found at each level, to the top: the level's identity,
+// its components' version, and its first live RectTransform and Canvas. Layouts, scroll views,
+// bars and badges ask for the same few objects' chains every frame, and reading the components
+// of every level is most of a walk. A remembered walk still holds when every level is the same
+// object with the same components as then and the components it found are still live: a
+// component that is added or removed moves its object's version, a dead one stays dead, and a
+// live one keeps its kind, so the first live RectTransform and Canvas of each level are the
+// ones found before. Ids are never reused, so a freed object cannot pass for a remembered one.
+struct RememberedChain {
+    static constexpr size_t kLevels = 24;  // deeper chains are walked every time
+    struct Level {
+        ObjectId id;
+        uint64_t version;
+        const RectTransform* rect;
+        const Canvas* canvas;
+    };
+    ObjectId bottom;
+    size_t depth = 0;   // levels up to the top
+    size_t below = 0;   // of them, those under the outermost canvas
+    const Canvas* canvas = nullptr;
+    std::array<Level, kLevels> levels;
+};
+
+// A few dozen objects ask every frame; one slot per id, the newest walk wins a shared slot. The
+// engine runs on one thread, like the object table the ids come from.
+std::array<RememberedChain, 64> rememberedChains;
+
+// Walks up once more, checking the remembered levels, and fills the chain from them.
+bool fromMemory(const GameObject& o, const RememberedChain& m, Chain& c) {
+    size_t i = 0;
+    for (const GameObject* cur = &o; cur; cur = cur->parent(), ++i) {
+        if (i >= m.depth) return false;
+        const RememberedChain::Level& l = m.levels[i];
+        if (cur->id() != l.id || cur->componentsVersion() != l.version) return false;
+        if ((l.rect && !l.rect->alive()) || (l.canvas && !l.canvas->alive())) return false;
+        if (i < m.below) c.push_back({cur, l.rect});
+    }
+    if (i != m.depth) return false;
+    c.canvas = m.canvas;
+    return true;
+}
+
 // One walk to the top, reading each level's components once: every level goes on the chain with
 // its first RectTransform, and the chain is cut back to the levels below the outermost canvas
 // (the first Canvas of its object) once the top is reached. False when no canvas is above.
 bool chainOf(const GameObject& o, Chain& c) {
-    size_t below = 0;
-    for (const GameObject* cur = &o; cur; cur = cur->parent()) {
+    RememberedChain& m = rememberedChains[o.id().slot % rememberedChains.size()];
+    if (m.bottom == o.id()) {
+        if (fromMemory(o, m, c)) return c.canvas != nullptr;
+        c.truncate(0);
+        c.canvas = nullptr;
+    }
+    m.bottom = {};
+    size_t below = 0, depth = 0;
+    for (const GameObject* cur = &o; cur; cur = cur->parent(), ++depth) {
         const Canvas* canvas = nullptr;
         const RectTransform* rect = nullptr;
         for (const auto& comp : cur->components()) {
@@ -83,7 +132,14 @@ bool chainOf(const GameObject& o, Chain& c) {
             c.canvas = canvas;
             below = c.size();
         }
+        if (depth < RememberedChain::kLevels) m.levels[depth] = {cur->id(), cur->componentsVersion(), rect, canvas};
         c.push_back({cur, rect});
+    }
+    if (depth <= RememberedChain::kLevels) {
+        m.bottom = o.id();
+        m.depth = depth;
+        m.below = c.canvas ? below : 0;
+        m.canvas = c.canvas;
     }
     if (!c.canvas) return false;
     c.truncate(below);
@@ -156,6 +212,8 @@ Vector2 parentSizeOf(const GameObject& o) {
 }
 
 }  // namespace
+
+void detail::forgetRememberedChains() { rememberedChains.fill({}); }
 
 RectTransform* rectTransformOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
 

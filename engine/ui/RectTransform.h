@@ -88,4 +88,10 @@ private:
 // A point of the object's own space on the screen.
 std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local);
 
+namespace detail {
+// The walks up to the canvas behind all of the above are remembered per object and checked
+// level by level before use; tests drop them to compare with fresh walks.
+void forgetRememberedChains();
+}  // namespace detail
+
 }  // namespace engine

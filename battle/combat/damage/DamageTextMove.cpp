@@ -44,7 +44,12 @@ engine::Routine DamageTextMove::ReturnAfter(float time) {
 }
 
 void DamageTextMove::update() {
-    if (!PerFrameMotion) return;
+    if (!PerFrameMotion) {
+        // Hundreds of numbers are on screen in a busy battle; without the arc a number has
+        // nothing to do per frame, so it leaves the update pass (the base body says so).
+        Behaviour::update();
+        return;
+    }
     const float dt = world().time().deltaTime;
     TimeDir += dt;
     engine::Vector3 p = gameObject()->position();

@@ -22,6 +22,8 @@ public:
     bool check = false;    // the pop has peaked and shrinks again
     float DirXRand = 0;    // sideways drift
     // Whether the per-frame arc and pop run; the pop-and-rise tweens of the battle run either way.
+    // Set it before the number's first frame: a number whose first update finds it off leaves
+    // the update pass for good (pooled numbers come back as they left).
     bool PerFrameMotion = false;
 
     void awake() override;

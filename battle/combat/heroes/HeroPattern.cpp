@@ -135,18 +135,26 @@ void HeroPattern::MonsterTargetCal() {
     const engine::Vector3 centre = CharacterRoot->gameObject()->position();
     const engine::Vector3 model = gameObject()->position();
     engine::Physics& physics = physics_ ? *physics_ : world().service<engine::Physics>();
+    // The fewest path points left wins; among equals, the first in the query's order (nearest
+    // first, ties by creation), so the hits need no sorting: their order keys decide.
     int best = 100;
-    physics.overlapSphere(centre, r, inRange_, {static_cast<uint32_t>(Monster_m_Mask), true});
-    for (engine::Collider* c : inRange_) {
-        GameObject* monster = c->gameObject();
+    float bestDistance = 0;
+    uint64_t bestSequence = 0;
+    physics.overlapSphereUnordered(centre, r, inRange_, {static_cast<uint32_t>(Monster_m_Mask), true});
+    for (const engine::OverlapHit& hit : inRange_) {
+        GameObject* monster = hit.collider->gameObject();
         if (!monster->activeInHierarchy()) continue;
         // Strictly inside the range, measured from the model.
         if (!(engine::Vector3::distance(model, monster->position()) < r)) continue;
         int left = hero_links::MonsterPathPointsLeft(*monster);
-        if (left < best) {
+        const bool earlier = hit.sqrDistance != bestDistance ? hit.sqrDistance < bestDistance
+                                                             : hit.sequence < bestSequence;
+        if (left < best || (TargetMonsterCheck && left == best && earlier)) {
             TargetMonster = monster;
             TargetMonsterCheck = true;
             best = left;
+            bestDistance = hit.sqrDistance;
+            bestSequence = hit.sequence;
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/OverlapHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 
@@ -102,7 +103,7 @@ public:
 
 private:
     void DispatchSkill(int heroNumber);
-    std::vector<engine::Collider*> inRange_;  // kept between target searches, so they allocate nothing
+    std::vector<engine::OverlapHit> inRange_;  // kept between target searches, so they allocate nothing
     // The world's physics, found at the start: an idle hero searches every frame.
     engine::Physics* physics_ = nullptr;
     engine::RoutineHandle cycle_;

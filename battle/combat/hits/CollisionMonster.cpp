@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/effects/SkillETCInfo.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/hits/EffectParts.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/skills/HeroSkillGrades.h"
 #include "battle/field/BattleNames.h"
@@ -36,6 +38,11 @@ engine::Renderer* MonsterLook(GameObject* monsterRoot) {
     return look ? look->getComponent<engine::Renderer>() : nullptr;
 }
 
+// Pool keys of the kill's effects, made once: both are too long to be kept inside a string, so
+// a key made per kill would be a heap copy.
+const std::string kDeathEffect = "MonsterDeathEffect";
+const std::string kManaEffect = "SkillEffect_MPGet";
+
 void SetText(GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->setText(text);
 }
@@ -44,15 +51,17 @@ void SetText(GameObject* o, const std::string& text) {
 
 float GameScene::HeroElementDamageSetting(const std::string& attack, const std::string& target) {
     // Fire beats wood, wood beats water, water beats fire; light and dark beat each other.
-    static const char* const kOrder[5] = {"불", "물", "나무", "빛", "어둠"};
+    static constexpr std::string_view kOrder[5] = {"불", "물", "나무", "빛", "어둠"};
     static const float kTable[5][5] = {{1, 0.7f, 1.5f, 1, 1},
                                        {1.5f, 1, 0.7f, 1, 1},
                                        {0.7f, 1.5f, 1, 1, 1},
                                        {1, 1, 1, 1, 1.5f},
                                        {1, 1, 1, 1.5f, 1}};
+    // Every hit asks: the names are compared by length first, without measuring them each time.
     auto index = [](const std::string& e) {
+        const std::string_view v = e;
         for (int i = 0; i < 5; ++i)
-            if (e == kOrder[i]) return i;
+            if (v == kOrder[i]) return i;
         return -1;
     };
     const int a = index(attack), t = index(target);
@@ -89,6 +98,14 @@ void GameScene::Collision_Monster(GameObject* weaponObj, HeroInfo* hero, GameObj
     hit.d = damage;
     if (!HitPrepare(hit)) return;
     if (!hit.towerAttackCheck && !HitHeroBonuses(hit)) return;
+    // The monster's entry and bar are needed only from here on, so a hit that ended above (a
+    // field's touch that puts a burn on) does not search the list. The answer is the one the
+    // start of the hit would have had: entries leave the list only in the delayed death routine,
+    // and a spawn adds at the end.
+    hit.monsterIndex = MonsterListIndex(monster);
+    hit.hpbar = hit.monsterIndex >= 0 && hit.monsterIndex < static_cast<int>(MonsterHpbarList.size())
+                    ? MonsterHpbarList[static_cast<size_t>(hit.monsterIndex)].get()
+                    : nullptr;
     HitFieldBonus(hit);
     if (!hit.towerAttackCheck && !HitCriticalAndOptions(hit)) return;
     HitElementAndDefences(hit);
@@ -111,18 +128,18 @@ void GameScene::TowerHit(GameObject* monster, float damage) {
     Collision_Monster(nullptr, nullptr, monster, damage, false, false, true, true);
 }
 
-// Who is hitting whom: the monster's list index and bar, the hero's index and badge.
+// Who is hitting: the hero's index and badge.
 bool GameScene::HitPrepare(Hit& h) {
-    h.monsterIndex = MonsterListIndex(h.monster);
-    h.hpbar = h.monsterIndex >= 0 && h.monsterIndex < static_cast<int>(MonsterHpbarList.size())
-                  ? MonsterHpbarList[static_cast<size_t>(h.monsterIndex)].get()
-                  : nullptr;
     // A hit without a hero is only valid as a hero-less (tower or artifact) hit.
     if (!h.hero) h.towerAttackCheck = h.artifactCheck = true;
     h.heroActive = h.hero && h.hero->gameObject() && h.hero->gameObject()->activeInHierarchy();
+    // The hero's last place in the list counts (the search from the end stops there).
     if (!h.towerAttackCheck && h.heroActive)
-        for (size_t i = 0; i < HeroList.size(); ++i)
-            if (HeroList[i] == h.hero) h.heroIndex = static_cast<int>(i);
+        for (size_t i = HeroList.size(); i-- > 0;)
+            if (HeroList[i] == h.hero) {
+                h.heroIndex = static_cast<int>(i);
+                break;
+            }
     h.badge = h.heroIndex < static_cast<int>(HeroGradeList.size()) ? HeroGradeList[static_cast<size_t>(h.heroIndex)]
                                                                    : nullptr;
     if (h.info->Hp <= 0) return false;
@@ -151,7 +168,8 @@ bool GameScene::HitHeroBonuses(Hit& h) {
             info->Hero34Skill_AddATK = 0;
             info->Hero34Skill_Check = false;
             engine::World& w = world();
-            GameObject* mark = h.monster->find("EffectRoot/Hero34Skill");
+            static const std::string kMark = "Hero34Skill";
+            GameObject* mark = MonsterEffectPart(h.monster, kMark);
             if (mark && mark->childCount() > 0)
                 if (ObjectPool* pool = ObjectPool::Instance(w))
                     pool->PushToPool(mark->child(0)->name(), mark->child(0), w.find(battle_names::EffectPool));
@@ -289,12 +307,12 @@ void GameScene::HitKill(Hit& h) {
         const float mana = hero_grades::Hero35KillMana.At(hero->HeroMergeGrade);
         for (size_t i = 0; i < HeroList.size(); ++i) {
             HeroMpGetView(HeroList[i], i < HeroGradeList.size() ? HeroGradeList[i] : nullptr, mana);
-            if (HeroList[i]) EffectMake(3, "SkillEffect_MPGet", HeroList[i]->gameObject(), 0.5f);
+            if (HeroList[i]) EffectMake(3, kManaEffect, HeroList[i]->gameObject(), 0.5f);
         }
     }
     ArtifactApply_MonsterBomb(h.f, info);
     GoldReward_MonsterKill += info->BossTypeCheck ? 10 : 1;
-    EffectMake(3, "MonsterDeathEffect", monster, 0);
+    EffectMake(3, kDeathEffect, monster, 0);
     const engine::Vector3 deathPoint = monster->position();
     MonsterDieMake(monster, h.hpbar, h.monsterIndex, info->BossTypeCheck);
 

@@ -8,6 +8,7 @@
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/effects/EffectRemove.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/hits/EffectParts.h"
 #include "battle/combat/hits/MonsterSlow.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/skills/HeroSkillGrades.h"
@@ -29,14 +30,23 @@ constexpr int kHero17GrowingHits = 10;
 constexpr float kHero17Step = 0.6f;
 constexpr float kHero17After = 7;
 
+// The debuffs' parts under "EffectRoot" and their effects' pool keys, made once: most keys are
+// too long to be kept inside a string, so a key made per hit would be a heap copy.
+const std::string kBurnPart = "Hero6Skill", kBurnEffect = "SkillEffect_6_1";
+const std::string kCriticalMarkPart = "Cri100PerSkill", kCriticalMarkEffect = "SkillEffect_14_1";
+const std::string kStackPart = "Hero26Skill", kStackEffect = "SkillEffect_26_1";
+const std::string kStackHitEffect = "SkillEffect_26", kStackMissEffect = "SkillEffect_26_2";
+const std::string kMarkPart = "Hero34Skill", kMarkEffect = "SkillEffect_34_1";
+
 // A debuff's effect, shown on the monster's named part under "EffectRoot".
-void AttachUnder(engine::World& w, GameObject* monster, const char* part, const std::string& key, Vector3 local) {
+void AttachUnder(engine::World& w, GameObject* monster, const std::string& part, const std::string& key,
+                 Vector3 local) {
     ObjectPool* pool = ObjectPool::Instance(w);
     GameObject* fx = pool ? pool->PopFromPool(key, EffectPoolParking(w)) : nullptr;
     if (!fx) return;
     fx->setLocalScale(Vector3::one());
     fx->setActive(true);
-    if (GameObject* at = monster->find(std::string("EffectRoot/") + part)) {
+    if (GameObject* at = MonsterEffectPart(monster, part)) {
         fx->setParent(at, true);
         fx->setLocalPosition(local);
     }
@@ -90,7 +100,7 @@ bool GameScene::HeroSkillHitRule(GameObject* weaponObj, HeroInfo* hero, GameObje
                 info->Hero6Skill_GethitCheck = true;
                 startRoutine(Hero6_SkillGethit(0.5f, info->Hero6Skill_Time, engine::Weak<HeroInfo>(hero),
                                                engine::Weak<GameObject>(monster), hero->HeroSkillATK, true, false));
-                AttachUnder(w, monster, "Hero6Skill", "SkillEffect_6_1", {0, 0.08f, 0});
+                AttachUnder(w, monster, kBurnPart, kBurnEffect, {0, 0.08f, 0});
             }
             return false;
         }
@@ -98,7 +108,7 @@ bool GameScene::HeroSkillHitRule(GameObject* weaponObj, HeroInfo* hero, GameObje
             info->Cri100PerSkill_TimeValue = hero_grades::Hero14DebuffTime.At(g, info->Cri100PerSkill_TimeValue);
             if (!info->Cri100PerSkill_GethitCheck) {
                 info->Cri100PerSkill_GethitCheck = true;
-                AttachUnder(w, monster, "Cri100PerSkill", "SkillEffect_14_1", {0, 0.09f, 0});
+                AttachUnder(w, monster, kCriticalMarkPart, kCriticalMarkEffect, {0, 0.09f, 0});
             }
             info->Cri100PerSkill_Time = info->Cri100PerSkill_TimeValue;
             return true;
@@ -133,7 +143,7 @@ bool GameScene::HeroSkillHitRule(GameObject* weaponObj, HeroInfo* hero, GameObje
                 SoundSFX_Make(1, eSound_영웅26_스킬1, 0.16f, false, 1);
                 if (!info->Hero26Skill_GethitCheck) {
                     info->Hero26Skill_GethitCheck = true;
-                    AttachUnder(w, monster, "Hero26Skill", "SkillEffect_26_1", {0, 0.09f, 0});
+                    AttachUnder(w, monster, kStackPart, kStackEffect, {0, 0.09f, 0});
                 }
                 info->Hero26Skill_Time = info->Hero26Skill_TimeValue;
                 // Each success stacks on its own and comes off on its own timer.
@@ -144,7 +154,7 @@ bool GameScene::HeroSkillHitRule(GameObject* weaponObj, HeroInfo* hero, GameObje
                 SoundSFX_Make(1, eSound_영웅26_스킬1, 0.16f, false, 1.2f);
             }
             ObjectPool* pool = ObjectPool::Instance(w);
-            const char* key = success ? "SkillEffect_26" : "SkillEffect_26_2";
+            const std::string& key = success ? kStackHitEffect : kStackMissEffect;
             if (GameObject* fx = pool ? pool->PopFromPool(key, EffectPoolParking(w)) : nullptr) {
                 fx->setLocalScale(Vector3::one());
                 fx->setPosition(monster->position() + Vector3{0, 0.05f, 0});
@@ -180,7 +190,7 @@ bool GameScene::HeroSkillHitRule(GameObject* weaponObj, HeroInfo* hero, GameObje
             if (info->Hero34Skill_Check)
                 damage *= 1 + info->Hero34Skill_AddATK;
             else
-                AttachUnder(w, monster, "Hero34Skill", "SkillEffect_34_1", {0, 0.2f, 0});
+                AttachUnder(w, monster, kMarkPart, kMarkEffect, {0, 0.2f, 0});
             hero->Hero34Skill_MCheck = true;
             info->Hero34Skill_AddATK = hero_grades::Hero34Mark.At(g);
             info->Hero34Skill_Check = true;

@@ -4,6 +4,7 @@
 
 #include "battle/combat/ObjectPool.h"
 #include "battle/combat/heroes/HeroInfo.h"
+#include "battle/combat/hits/EffectParts.h"
 #include "battle/combat/monsters/MonsterInfo.h"
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "battle/field/BattleNames.h"
@@ -34,7 +35,8 @@ void GameScene::MonsterStunAttack(float stunTime, GameObject* monster, MonsterIn
     const float t = StunRes * stunTime;
     // A stun never shortens one that is running.
     if (monsterInfo->StunTime >= t) return;
-    if (GameObject* fx = SkillObject(monster, "SkillEffect_Stun")) {
+    static const std::string kStunEffect = "SkillEffect_Stun";  // too long to live inside a string
+    if (GameObject* fx = SkillObject(monster, kStunEffect)) {
         fx->setParent(monster, true);
         fx->setPosition(fx->position() + fx->up() * (monsterInfo->MonsterHpbarOffset * 0.03f));
         startRoutine(RemoveEffect(t, engine::Weak<GameObject>(fx)));
@@ -104,7 +106,8 @@ engine::Routine GameScene::Hero6_SkillGethit(float time, float hero6Skill_Time, 
         co_return;
     }
     info->Hero6Skill_GethitCheck = false;
-    if (GameObject* part = m->find("EffectRoot/Hero6Skill"); part && part->childCount() > 0)
+    static const std::string kBurn = "Hero6Skill";
+    if (GameObject* part = MonsterEffectPart(m, kBurn); part && part->childCount() > 0)
         if (ObjectPool* pool = ObjectPool::Instance(world()))
             pool->PushToPool(part->child(0)->name(), part->child(0), world().find(battle_names::EffectPool));
 }

@@ -29,7 +29,47 @@ void MonsterInfo::start() {
     MonsterInfoObj = this;
 }
 
-void MonsterInfo::onEnable() { MonsterBackMoveCheck = false; }
+namespace {
+
+// The zones whose stays TriggerCode acts on; every other stay leaves the monster as it was.
+bool ActsOnStay(std::string_view tag) {
+    using namespace std::string_view_literals;
+    return tag == "MoveStopSkill"sv || tag == "Hero16DotSkill"sv || tag == "Hero18Skill"sv;
+}
+
+std::string_view TagOf(const engine::Collider& c) {
+    const GameObject* o = c.gameObject();
+    return o ? std::string_view(o->tag()) : std::string_view();
+}
+
+}  // namespace
+
+void MonsterInfo::onEnable() {
+    MonsterBackMoveCheck = false;
+    // Pairs that began while the handler was off (or before it was added) showed it no enter:
+    // it hears every stay until a whole trigger pass has passed, and notes the zones among them.
+    StayBlind = true;
+    StayBlindUntil = world().time().fixedTime;
+    resumeTriggerEvents(kTriggerStay);
+}
+
+void MonsterInfo::onDisable() {
+    // Switched off with its object: the object's colliders have left all their pairs.
+    if (!gameObject() || !gameObject()->activeInHierarchy()) StayZones.clear();
+}
+
+bool MonsterInfo::StayZoneLive(const StayZone& z) const {
+    const engine::Collider* c = z.zone.get();
+    return c && c->participating() && c->participationEpoch() == z.epoch;
+}
+
+void MonsterInfo::NoteStayZone(engine::Collider& other, bool entered) {
+    if (!entered)
+        for (const StayZone& z : StayZones)
+            if (z.zone.id() == other.id() && z.epoch == other.participationEpoch()) return;
+    StayZones.push_back({engine::Weak<engine::Collider>(&other), other.participationEpoch()});
+    resumeTriggerEvents(kTriggerStay);
+}
 
 void MonsterInfo::MonsterInputDataMake(float maxHp, int gold, float moveSpeed, int atk, float def,
                                        const std::string& el) {
@@ -153,6 +193,8 @@ void MonsterInfo::ReturnFirstChild(GameObject* part) {
 
 void MonsterInfo::update() {
     const float dt = world().time().deltaTime;
+    // The fixed steps of a frame are over before its updates: one began after the handler came on.
+    if (StayBlind && world().time().fixedTime > StayBlindUntil) StayBlind = false;
     // Looked up only when an effect ends, not for every monster every frame.
     auto effectRoot = [this] { return gameObject()->findChild("EffectRoot"); };
     if (Cri100PerSkill_GethitCheck) {
@@ -191,9 +233,31 @@ engine::Routine MonsterInfo::Hero26SkillCode_ValueDel(float time, float value) {
     Hero26Skill_AddATKValue = std::max(0.0f, Hero26Skill_AddATKValue - value);
 }
 
-void MonsterInfo::onTriggerEnter(engine::Collider& other) { TriggerCode(other, TriggerPhase::Enter); }
-void MonsterInfo::onTriggerStay(engine::Collider& other) { TriggerCode(other, TriggerPhase::Stay); }
-void MonsterInfo::onTriggerExit(engine::Collider& other) { TriggerCode(other, TriggerPhase::Exit); }
+void MonsterInfo::onTriggerEnter(engine::Collider& other) {
+    // Noted first: the touch may end this life, which forgets the zones.
+    if (ActsOnStay(TagOf(other))) NoteStayZone(other, true);
+    TriggerCode(other, TriggerPhase::Enter);
+}
+
+void MonsterInfo::onTriggerStay(engine::Collider& other) {
+    const bool acts = ActsOnStay(TagOf(other));
+    if (acts) NoteStayZone(other, false);
+    TriggerCode(other, TriggerPhase::Stay);
+    if (acts || StayBlind) return;
+    // No zone it may still pair with acts on a stay: the physics passes the handler over until
+    // it enters one.
+    std::erase_if(StayZones, [this](const StayZone& z) { return !StayZoneLive(z); });
+    if (StayZones.empty()) pauseTriggerEvents(kTriggerStay);
+}
+
+void MonsterInfo::onTriggerExit(engine::Collider& other) {
+    for (auto it = StayZones.begin(); it != StayZones.end(); ++it)
+        if (it->zone.id() == other.id() && it->epoch == other.participationEpoch()) {
+            StayZones.erase(it);
+            break;
+        }
+    TriggerCode(other, TriggerPhase::Exit);
+}
 
 void MonsterInfo::WeaponHit(GameObject* weaponObj) {
     // The damage and the attacking hero come from the weapon's own component; a touch of an

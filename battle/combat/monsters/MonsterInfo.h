@@ -117,6 +117,7 @@ public:
 
     void start() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
@@ -133,6 +134,21 @@ public:
     engine::Routine Hero26SkillCode_ValueDel(float time, float value);
 
 private:
+    // Stays act only inside the zones below (ActsOnStay). A crowd's monsters stand in hero ranges
+    // and shot paths for many steps, so the handler hears stays only while its collider may pair
+    // with such a zone: every zone it entered and has not left in that zone's participation (an
+    // entry whose zone stopped taking part since is over), and, for one trigger pass after the
+    // handler is switched on, whatever pairs began while it was not there to see them enter.
+    struct StayZone {
+        engine::Weak<engine::Collider> zone;
+        uint32_t epoch = 0;
+    };
+    std::vector<StayZone> StayZones;
+    bool StayBlind = true;
+    double StayBlindUntil = 0;  // the fixed time after which a whole trigger pass has been heard
+    bool StayZoneLive(const StayZone& z) const;
+    void NoteStayZone(engine::Collider& other, bool entered);
+
     GameScene* Scene();
     // A hit of the weapon or zone `weaponObj` carries; its damage comes from the weapon component.
     void WeaponHit(engine::GameObject* weaponObj);

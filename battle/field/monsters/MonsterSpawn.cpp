@@ -12,6 +12,7 @@
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "battle/field/BattleNames.h"
 #include "battle/field/GameScene.h"
+#include "battle/field/monsters/MonsterHpbars.h"
 #include "core/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -135,14 +136,6 @@ engine::Image* BarImage(GameObject* bar, size_t child) {
     return c ? c->getComponent<engine::Image>() : nullptr;
 }
 
-// `offset` is in screen pixels: the bar stays the same share of the screen above its monster
-// whatever the screen's size.
-void PlaceBar(engine::WidgetFollow& follow, GameObject* bar, GameObject* monsterRoot, float offset) {
-    if (!bar || !monsterRoot || !bar->parent()) return;
-    if (auto p = follow.toLocal(*bar->parent(), monsterRoot->position(), {0, offset}))
-        bar->setLocalPosition({p->x, p->y, 0});
-}
-
 // What a player reads on a monster while its art is a placeholder: its kind, in the current
 // language, with the kind's number where there are many of that kind.
 std::string MonsterKindLabel(engine::World& w, int type) {
@@ -176,17 +169,6 @@ void GameScene::MonsterHpBarColorSetting(MonsterInfo* monster, GameObject* monst
         back->setColor(layer(k - 1));
         front->setFillAmount(f);
         front->setColor(layer(k));
-    }
-}
-
-void GameScene::MonsterHpbarUpdate() {
-    // The camera and the bars' canvas are looked up once for all bars.
-    engine::WidgetFollow follow(world());
-    for (size_t i = 0; i < MonsterHpbarList.size() && i < MonsterList.size(); ++i) {
-        GameObject* root = MonsterList[i].get();
-        GameObject* bar = MonsterHpbarList[i].get();
-        auto* info = root ? root->getComponent<MonsterInfo>() : nullptr;
-        if (info) PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
     }
 }
 
@@ -246,7 +228,7 @@ void GameScene::MonsterMake(int num, int pos, float posMoveX, float posMoveZ, bo
         bar->setActive(true);
         bar->setLocalScale({1, 1, 1});
         engine::WidgetFollow follow(w);
-        PlaceBar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
+        PlaceMonsterHpbar(follow, bar, root, info->MonsterHpbarOffset * ScreenRate);
         if (engine::Image* front = BarImage(bar, 2)) front->setFillAmount(1);
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -127,6 +128,55 @@ TEST(ParkedSet, AnswersAsANodeSetThroughAnyMixOfParkingAndHandingOut) {
             for (uint64_t probe : keys) {
                 ASSERT_EQ(set.contains(probe), model.count(probe) != 0) << "op " << op;
             }
+        }
+    }
+}
+
+// Keys are found as a walk over the entries finds them (the first entry of a key), through
+// hundreds of keys added by Register and straight into the list, keys that share long starts or
+// differ in one byte, the empty key, long keys, second entries of a key, a list cut short, and
+// misses.
+TEST_F(PoolFixture, EveryKeyNamesTheFirstEntryOfItsNameAsTheListGrows) {
+    engine::check::ScopedNonFatal missesOnPurpose;
+    std::mt19937 rng(5);
+    std::vector<std::string> names = {"", "S", "Spark", "Spark ", "SkillEffect_6", "SkillEffect_6_1",
+                                      "SkillEffect_6_2", "SkillEffect_61", "MonsterGetHitEffectCritical"};
+    for (int i = 0; i < 300; ++i) {
+        std::string n = i % 3 == 0 ? "SkillEffect_" : i % 3 == 1 ? "Character" : "X";
+        n += std::to_string(i * 7919 % 1000);
+        if (i % 5 == 0) n += "_Weapon_with_a_longer_name";
+        names.push_back(n);
+    }
+    auto walk = [&](const std::string& key) -> PooledObject* {
+        for (auto& e : pool->objectPool)
+            if (e.poolItemName == key) return &e;
+        return nullptr;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const std::string& key = names[rng() % names.size()];
+        switch (rng() % 4) {
+            case 0:
+                pool->Register(key, "Test/Spark");
+                break;
+            case 1: {
+                // Scene set-up may fill the list itself; a second entry of a key is never used.
+                PooledObject e;
+                e.poolItemName = key;
+                e.poolTemplate = "Test/Spark";
+                pool->objectPool.push_back(std::move(e));
+                break;
+            }
+            case 2:
+                // A list cut short (its last entries dropped) is indexed again.
+                if (rng() % 6 == 0 && !pool->objectPool.empty()) pool->objectPool.pop_back();
+                break;
+            default:
+                break;
+        }
+        const std::string& probe = names[rng() % names.size()];
+        ASSERT_EQ(pool->GetPoolItem(probe), walk(probe)) << "step " << step << " key '" << probe << "'";
+        if (step % 250 == 0) {
+            for (const std::string& n : names) ASSERT_EQ(pool->GetPoolItem(n), walk(n)) << "step " << step;
         }
     }
 }

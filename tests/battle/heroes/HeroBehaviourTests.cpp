@@ -4,7 +4,10 @@
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "battle/field/scene/BattleTemplates.h"
 #include "battle/heroes/HeroBattleFixture.h"
+#include "battle/combat/heroes/HeroCombatLinks.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace {
@@ -79,6 +82,57 @@ TEST(HeroBehaviour, TargetIsTheMonsterNearestTheEndOfItsPathStrictlyInRange) {
     near5->setPosition(f.hero->gameObject()->position() + engine::Vector3{1.5f, 0, 0});  // exactly the range
     f.pat->MonsterTargetCal();
     EXPECT_FALSE(f.pat->TargetMonsterCheck);
+}
+
+// A crowd around the hero with many equal distances and equal path points left, moving between
+// searches: the pick must be the one of going through the query's results in their order.
+TEST(HeroBehaviour, TargetInACrowdIsTheFirstInQueryOrderOfThoseWithFewestPointsLeft) {
+    FieldHero f;
+    f.place();
+    f.hero->WaitingHeroCheck = true;
+    engine::World& w = *f.w;
+    engine::Physics& physics = w.service<engine::Physics>();
+    engine::Random rng(5);
+    // A few spots, so that many stand exactly as far as another; some just past the range.
+    const engine::Vector3 spots[] = {{0.4f, 0, 0}, {-0.4f, 0, 0}, {0, 0, 0.4f}, {0.9f, 0, 0.3f},
+                                     {1.2f, 0, 0}, {0, 0, -1.2f}, {1.49f, 0, 0}, {1.52f, 0, 0}};
+    std::vector<engine::GameObject*> crowd;
+    for (int i = 0; i < 36; ++i) crowd.push_back(FakeMonster(w, f.at(spots[i % 8].x, spots[i % 8].z), rng.range(2, 6)));
+    const float range = f.hero->HeroATKRange;
+    int picked = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (int k = 0; k < 6; ++k) {
+            engine::GameObject* m = crowd[static_cast<size_t>(rng.range(0, static_cast<int>(crowd.size())))];
+            switch (rng.range(0, 4)) {
+                case 0: {
+                    const engine::Vector3 s = spots[rng.range(0, 8)];
+                    m->setPosition(f.at(s.x, s.z));
+                    break;
+                }
+                case 1: m->setActive(!m->activeSelf()); break;
+                case 2: m->child(0)->getComponent<MonsterPattern1>()->GroundPointCount = 20 - rng.range(1, 6); break;
+                default: m->setPosition(f.at(rng.range(-1.6f, 1.6f), rng.range(-1.6f, 1.6f))); break;
+            }
+        }
+        // The rule, on the query's ordered results.
+        engine::GameObject* expected = nullptr;
+        int best = 100;
+        const engine::Vector3 model = f.pat->gameObject()->position();
+        for (engine::Collider* c : physics.overlapSphere(f.hero->gameObject()->position(), range,
+                                                         engine::QueryFilter{static_cast<uint32_t>(f.pat->Monster_m_Mask), true})) {
+            engine::GameObject* m = c->gameObject();
+            if (!m->activeInHierarchy() || !(engine::Vector3::distance(model, m->position()) < range)) continue;
+            const int left = hero_links::MonsterPathPointsLeft(*m);
+            if (left < best) expected = m, best = left;
+        }
+        f.pat->MonsterTargetCal();
+        EXPECT_EQ(f.pat->TargetMonsterCheck, expected != nullptr) << "round " << round;
+        if (expected) {
+            EXPECT_EQ(f.pat->TargetMonster.get(), expected) << "round " << round;
+        }
+        picked += expected != nullptr;
+    }
+    EXPECT_GT(picked, 40);
 }
 
 TEST(HeroBehaviour, CyclesRunAtOnePerSpeedTimesOnePointZeroTwoAndHeroEightsBuffSpeedsThemUp) {

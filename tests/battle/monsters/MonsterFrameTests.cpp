@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "battle/combat/monsters/MonsterPattern1.h"
 #include "battle/field/BattleFixture.h"
 #include "battle/field/BattleNames.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FollowScreen.h"
+#include "engine/ui/RectTransform.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -203,5 +207,83 @@ TEST(MonsterHpbars, EveryBarStandsWhereItsMonstersFirstRecordPutsIt) {
         check("dead entries gone");
         for (int k = 0; k < 4; ++k) spawn();
         check("pool reused");
+    }
+}
+
+// Bars whose monster, lift, camera and canvas are what they were stay put; everything that can
+// move a bar's point must still move it in the same pass. After each change every bar must stand
+// where the per-bar sum puts it, while most monsters stand still (the bars are placed without a
+// frame between changes, so only what a step changes moves).
+TEST(MonsterHpbars, StillBarsStayPutAndEveryChangeMovesTheBarsItTouches) {
+    BattleFixture f;
+    GameScene* g = f.enterNormal();
+    ASSERT_NE(g, nullptr);
+    int made = 0;
+    auto spawn = [&] {
+        g->MonsterMake(10 * (1 + made % 3), made % 5, 0.03f * static_cast<float>(made % 7), 0, false, 0);
+        ++made;
+    };
+    for (int i = 0; i < 30; ++i) spawn();
+    GameObject* camera = engine::Camera::main(*f.w)->gameObject();
+    GameObject* canvas = g->MonsterHpbarList[0]->parent();
+    ASSERT_NE(canvas, nullptr);
+    GameObject* elsewhere = f.w->createObject("OtherBars", canvas);
+    auto info = [&](size_t i) { return g->MonsterList[i]->getComponent<MonsterInfo>(); };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as made", [] {}},
+        {"nothing changed", [] {}},
+        {"a monster moved", [&] { g->MonsterList[4]->setPosition(g->MonsterList[4]->position() + Vector3{0.25f, 0, 0}); }},
+        {"a bar moved by hand", [&] { g->MonsterHpbarList[6]->setLocalPosition({3, 4, 0}); }},
+        {"a bar's z moved by hand", [&] { g->MonsterHpbarList[7]->setLocalPosition(g->MonsterHpbarList[7]->localPosition() + Vector3{0, 0, 1}); }},
+        {"a lift changed", [&] { info(8)->MonsterHpbarOffset += 3; }},
+        {"a lift of minus zero", [&] { info(9)->MonsterHpbarOffset = -0.0f; }},
+        {"the camera moved", [&] { camera->setPosition(camera->position() + Vector3{0.5f, 0, 0.25f}); }},
+        {"the camera turned", [&] { camera->setLocalEulerAngles(camera->localEulerAngles() + Vector3{2, 1, 0}); }},
+        {"the camera switched off", [&] { camera->setActive(false); }},
+        {"the camera moved while off", [&] { camera->setPosition(camera->position() + Vector3{0, 0.5f, 0}); }},
+        {"the camera switched on", [&] { camera->setActive(true); }},
+        {"the bars' canvas level moved", [&] { canvas->setLocalPosition(canvas->localPosition() + Vector3{7, -3, 0}); }},
+        {"the bars' canvas level rescaled", [&] { canvas->setLocalScale({1.5f, 1.5f, 1}); }},
+        {"the canvas rescaled", [&] {
+             auto* scaler = engine::rootCanvasOf(*canvas)->getComponent<engine::CanvasScaler>();
+             ASSERT_NE(scaler, nullptr);
+             scaler->referenceResolution = scaler->referenceResolution * 1.25f;
+         }},
+        {"the screen resized", [&] { f.w->device().setScreenSize(1440, 2560); }},
+        {"the screen rate changed", [&] { g->ScreenRate = 1.25f; }},
+        {"two entries swapped monsters", [&] { std::swap(g->MonsterList[2], g->MonsterList[3]); }},
+        {"a bar hung elsewhere", [&] { g->MonsterHpbarList[5]->setParent(elsewhere, false); }},
+        {"the other parent moved", [&] { elsewhere->setLocalPosition({11, 13, 0}); }},
+        {"the bar hung back", [&] { g->MonsterHpbarList[5]->setParent(canvas, false); }},
+        {"an entry dropped from the middle", [&] {
+             g->MonsterList.erase(g->MonsterList.begin() + 10);
+             g->MonsterHpbarList.erase(g->MonsterHpbarList.begin() + 11);
+         }},
+        {"walked on", [&] { f.w.frames(5); }},
+        {"more monsters", [&] { for (int i = 0; i < 5; ++i) spawn(); }},
+        {"nothing changed again", [] {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        g->MonsterHpbarUpdate();
+        int placed = 0;
+        for (size_t i = 0; i < std::min(g->MonsterList.size(), g->MonsterHpbarList.size()); ++i) {
+            GameObject* root = g->MonsterList[i].get();
+            GameObject* bar = g->MonsterHpbarList[i].get();
+            MonsterInfo* m = root ? root->getComponent<MonsterInfo>() : nullptr;
+            if (!m || !bar || !bar->parent()) continue;
+            auto p = engine::worldToWidgetLocal(*f.w, *bar->parent(), root->position(),
+                                                {0, m->MonsterHpbarOffset * g->ScreenRate});
+            if (!p) continue;
+            EXPECT_TRUE(SameBits(bar->localPosition(), Vector3{p->x, p->y, 0})) << "entry " << i;
+            ++placed;
+        }
+        if (camera->activeSelf()) EXPECT_GT(placed, 20);
     }
 }

@@ -199,3 +199,36 @@ TEST(Passes, HolesKeptAcrossFramesKeepTheUpdatesInAddOrder) {
         ASSERT_EQ(log.lines, expected);
     }
 }
+
+// Behaviours of every kind, few of them with work for any one pass, spread over a long list and
+// switched off and on at random between frames: each pass still reaches exactly the active
+// behaviours with work for it, in order, wherever they fall among the ones without.
+TEST(Passes, SparseWorkInALongChangingListIsFoundInOrder) {
+    TestWorld w;
+    Log log;
+    std::vector<Member> ms;
+    std::mt19937 rng(17);
+    for (int i = 0; i < 301; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        // Mostly nothing to do, as widgets and markers; now and then one of each other kind.
+        switch (rng() % 16) {
+            case 0: ms.push_back(add<true, false, true>(w, log, id)); break;
+            case 1: ms.push_back(add<false, true, false>(w, log, id)); break;
+            case 2: ms.push_back(add<true, false, false>(w, log, id)); break;
+            case 3: ms.push_back(add<false, false, true>(w, log, id)); break;
+            case 4: ms.push_back(add<true, true, true>(w, log, id)); break;
+            default: ms.push_back(add<false, false, false>(w, log, id)); break;
+        }
+    }
+    constexpr double kStep = 0.02;  // one fixed step a frame
+    w.frames(2, kStep);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        const unsigned share = frame % 5 == 4 ? 60 : 6;  // now and then most of them switch
+        for (Member& m : ms)
+            if (rng() % 100 < share) m.object->setActive(!m.object->activeSelf());
+        log.lines.clear();
+        w.frames(1, kStep);
+        ASSERT_EQ(log.lines, expectedFrame(ms));
+    }
+}

@@ -184,3 +184,96 @@ TEST(OverlapSphereGrid, FewMovesBetweenQueriesKeepTheGridAndStillAnswerExactly) 
     }
     EXPECT_GT(nonEmpty, 200);
 }
+
+// As with a wave on the road: every collider walks a little between the few queries of a frame,
+// newcomers join at one end, arrivals leave at the other, some turn, grow or jump back, and the
+// container they hang under shifts. The grid follows them without being built again each frame,
+// and also has to give up on its cells once the crowd has walked off the area they were made for.
+TEST(OverlapSphereGrid, WalkingCrowdFollowedBetweenQueriesAnswersAsTestingEveryCollider) {
+    TestWorld w;
+    Physics& physics = w->service<Physics>();
+    const uint32_t monsters = LayerTable::maskOf(kMonster);
+    Random rng(23);
+
+    GameObject* pool = w->createObject("MonsterPool");
+    struct Walker {
+        GameObject* object;
+        Collider* collider;
+        float speed;
+    };
+    std::vector<Walker> walkers;
+    auto spawnSpot = [&] { return Vector3{rng.range(-9.0f, -8.0f), 0, rng.range(-1.0f, 1.0f)}; };
+    for (int i = 0; i < 320; ++i) {
+        GameObject* o = w->createObject("M", i % 5 == 0 ? nullptr : pool);
+        o->setLayer(kMonster);
+        o->setPosition(spawnSpot());
+        Collider* c = nullptr;
+        if (i % 10 == 0) {
+            c = o->addComponent<BoxCollider>(Vector3{rng.range(0.2f, 0.8f), 0.5f, rng.range(0.2f, 0.8f)});
+            o->setEulerAngles({0, rng.range(0.0f, 90.0f), 0});
+        } else {
+            c = o->addComponent<SphereCollider>(rng.range(0.15f, 0.4f));
+            if (i % 7 == 0) c->setCenter({0.3f, 0, 0});  // turning moves its shape
+        }
+        c->setTrigger(i % 6 != 0);
+        o->setActive(i < 40);  // the rest wait in the pool and join a few at a time
+        walkers.push_back({o, c, rng.range(0.02f, 0.12f)});
+    }
+    auto colliders = [&] {
+        std::vector<Collider*> out;
+        for (const Walker& m : walkers) out.push_back(m.collider);
+        return out;
+    };
+
+    std::vector<Collider*> found;
+    int nonEmpty = 0;
+    for (int round = 0; round < 360; ++round) {
+        for (Walker& m : walkers) {
+            if (!m.object->activeSelf()) continue;
+            const Vector3 p = m.object->position();
+            if (p.x > 9) {
+                m.object->setActive(false);  // reached the castle
+                continue;
+            }
+            m.object->setPosition({p.x + m.speed, 0, p.z + rng.range(-0.05f, 0.05f)});
+            if (m.collider->center() != Vector3{} || m.object->getComponent<BoxCollider>())
+                m.object->setEulerAngles({0, rng.range(0.0f, 360.0f), 0});
+        }
+        for (int k = 0; k < 3; ++k) {  // newcomers
+            Walker& m = walkers[static_cast<size_t>(rng.range(0, static_cast<int>(walkers.size())))];
+            if (m.object->activeSelf()) continue;
+            m.object->setPosition(spawnSpot());
+            m.object->setActive(true);
+        }
+        if (round % 9 == 4) {
+            Walker& m = walkers[static_cast<size_t>(rng.range(0, static_cast<int>(walkers.size())))];
+            m.object->setPosition(spawnSpot());  // thrown back to the start
+            if (auto* s = m.object->getComponent<SphereCollider>()) s->setRadius(rng.range(0.1f, 1.2f));
+        }
+        if (round % 11 == 6) pool->translate({0, 0, rng.range(-0.2f, 0.2f)});
+        if (round % 40 == 39) {
+            // Far off the road for a while: beyond every cell the grid had.
+            for (int k = 0; k < 30; ++k) walkers[static_cast<size_t>(k * 7)].object->setPosition({40, 0, 30});
+        }
+        if (round == 200) {
+            // Destroyed ones go at the end of the frame; the queries after must not see them.
+            for (size_t i = 3; i < walkers.size(); i += 13) w->destroy(walkers[i].object);
+            w->step(1.0 / 60.0);
+            std::vector<Walker> left;
+            for (size_t i = 0; i < walkers.size(); ++i)
+                if (i < 3 || (i - 3) % 13 != 0) left.push_back(walkers[i]);
+            walkers.swap(left);
+        }
+        const std::vector<Collider*> all = colliders();
+        for (int q = 0; q < 3; ++q) {
+            const Vector3 centre{rng.range(-9.0f, 9.0f), 0, rng.range(-1.5f, 1.5f)};
+            const float radius = rng.range(0.3f, 4.0f);
+            const bool triggers = q != 2;
+            physics.overlapSphere(centre, radius, found, {monsters, triggers});
+            ASSERT_EQ(found, scan(all, centre, radius, monsters, triggers)) << "round " << round << " query " << q;
+            nonEmpty += !found.empty();
+        }
+        w->step(1.0 / 60.0);  // the trigger pass reads the same shapes in between
+    }
+    EXPECT_GT(nonEmpty, 700);
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/FollowScreen.h"
@@ -146,4 +150,127 @@ TEST(RectTransform, OnePassOfFollowersGetsThePointsOfThePerFollowerLookup) {
     }
     cam->setActive(false);
     EXPECT_FALSE(WidgetFollow(*f.w).toLocal(*bars, {0, 0, 0}));
+}
+
+namespace {
+
+// Every answer the walks up to the canvas give for one object, as bits.
+std::vector<uint32_t> Answers(const GameObject& o) {
+    std::vector<uint32_t> out;
+    auto put = [&](float v) {
+        uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        out.push_back(b);
+    };
+    auto putRect = [&](std::optional<Rect> r) {
+        out.push_back(r.has_value());
+        if (r) for (float v : {r->x, r->y, r->width, r->height}) put(v);
+    };
+    auto putPoint = [&](std::optional<Vector2> p) {
+        out.push_back(p.has_value());
+        if (p) for (float v : {p->x, p->y}) put(v);
+    };
+    putRect(screenRect(o));
+    putRect(localRect(o));
+    putPoint(screenToLocalPoint(o, {333.3f, 1207.7f}));
+    putPoint(localToScreenPoint(o, {-12.3f, 45.6f}));
+    if (const RectTransform* rt = rectTransformOf(o)) {
+        const Vector2 s = rt->size(), a = rt->anchoredPosition();
+        for (float v : {s.x, s.y, a.x, a.y}) put(v);
+    }
+    auto map = ScreenToLocalMap::of(o);
+    out.push_back(map.has_value());
+    if (map) putPoint((*map)({17.5f, 1900.25f}));
+    return out;
+}
+
+}  // namespace
+
+// Walks up to the canvas are remembered per object. Whatever changes above an object (levels
+// gaining, losing or swapping their rectangles and canvases, levels moving, objects destroyed and
+// made again in their slots, chains too deep to remember), a remembered walk must answer every
+// query as a fresh walk does.
+TEST(RememberedWalks, AnswerAsFreshWalksWhateverChangesAbove) {
+    UiFixture f;
+    GameObject* a = f.box("A", nullptr, {3.3f, -7.1f}, {500.3f, 700.9f});
+    GameObject* b = f.w->createObject("B", a);  // no rectangle: fills A
+    b->setLocalPosition({1.5f, 2.5f, 0});
+    GameObject* c = f.box("C", b, {-4.7f, 9.1f}, {-30.3f, -50.7f});
+    rectTransformOf(*c)->anchorMin = {0.1f, 0.2f};
+    rectTransformOf(*c)->anchorMax = {0.9f, 0.7f};
+    c->setLocalScale({1.25f, 0.75f, 1});
+    GameObject* c2 = f.box("C2", b, {4.7f, -9.1f}, {-20.1f, -60.3f});  // beside C, its own rectangle
+    std::vector<GameObject*> probes = {a, b, c, c2};
+    for (int i = 0; i < 20; ++i) {
+        GameObject* parent = i % 5 == 0 ? b : c;
+        GameObject* o = f.box("Leaf", parent, {1.1f * i, -0.7f * i}, {10.0f + i, 20.0f - 0.3f * i});
+        rectTransformOf(*o)->pivot = {0.05f * (i % 20), 0.5f};
+        if (i % 4 == 1) {  // stretched: its size follows its parent's
+            rectTransformOf(*o)->anchorMin = {0.2f, 0.1f};
+            rectTransformOf(*o)->anchorMax = {0.7f, 0.9f};
+        }
+        probes.push_back(o);
+    }
+    GameObject* deep = c;  // deeper than a walk is remembered for
+    for (int i = 0; i < 30; ++i) deep = f.box("Deep", deep, {0.5f, 0.25f}, {-0.5f, -0.25f});
+    probes.push_back(deep);
+    GameObject* outer = nullptr;
+    auto compare = [&](const std::vector<GameObject*>& asked) {
+        std::vector<std::vector<uint32_t>> remembered;
+        for (GameObject* o : asked) remembered.push_back(Answers(*o));
+        engine::detail::forgetRememberedChains();
+        for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(remembered[i], Answers(*asked[i])) << "probe " << i;
+        // Once more from the fresh walks just remembered.
+        for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(remembered[i], Answers(*asked[i])) << "probe " << i;
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}},
+        {"a level gained a rectangle", [&] { b->addComponent<RectTransform>()->sizeDelta = {-11, -13}; }},
+        {"that rectangle destroyed", [&] { f.w->destroy(rectTransformOf(*b)); }},
+        {"a level given a second rectangle", [&] { a->addComponent<RectTransform>()->sizeDelta = {99, 77}; }},
+        {"its first rectangle destroyed", [&] { f.w->destroy(rectTransformOf(*a)); }},
+        {"a rectangle's values changed", [&] { rectTransformOf(*c)->anchorMax = {0.8f, 0.95f}; }},
+        {"a canvas nested in a level", [&] {
+             c->addComponent<Canvas>();
+             c2->addComponent<Canvas>();  // as many components as C, so only its identity tells them apart
+         }},
+        {"an outer canvas above the canvas", [&] {
+             outer = f.w->createObject("Outer");
+             ui_test::UiFixture::makeCanvas(outer)->getComponent<CanvasScaler>()->referenceResolution = {700, 1100};
+             f.canvasObject->setParent(outer, false);
+             f.canvasObject->addComponent<RectTransform>()->sizeDelta = {-100, -60};
+         }},
+        {"the outer canvas destroyed", [&] { f.w->destroy(outer->getComponent<Canvas>()); }},
+        {"the first canvas destroyed", [&] { f.w->destroy(f.canvas); }},
+        {"a canvas again on the first", [&] { f.canvas = ui_test::UiFixture::makeCanvas(f.canvasObject); }},
+        {"a level moved under its grandparent", [&] { c->setParent(a, false); }},
+        {"a level moved back", [&] { c->setParent(b, false); }},
+        {"leaves destroyed and made again in their slots", [&] {
+             for (int k = 10; k < 16; ++k) {
+                 f.w->destroy(probes[static_cast<size_t>(k)]);
+                 probes[static_cast<size_t>(k)] = f.box("Again", k % 2 ? c : b, {2.0f * k, 1}, {5, 5});
+             }
+         }},
+        {"the screen resized", [&] { f.w->device().setScreenSize(1440, 2560); }},
+        {"a leaf moved to the level beside its own", [&] { probes[5]->setParent(c2, false); }},
+        {"a leaf moved out of the canvas", [&] { probes[6]->setParent(nullptr, false); }},
+        {"a leaf destroyed, and asked about before the frame ends", [&] {
+             compare(probes);
+             f.w->destroy(probes[7]);
+             compare(probes);
+         }},
+        {"a level destroyed", [&] { f.w->destroy(b); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        std::erase_if(probes, [](GameObject* o) { return !o->alive(); });
+        f.w.frames(1);
+        compare(probes);
+    }
 }
