@@ -132,6 +132,7 @@ private:
         double sum0 = 0, sum1 = 0;      // of the extents on each axis
         double reach0 = 0, reach1 = 0;  // the largest extent of the items that are not big
         double lo0 = 0, lo1 = 0, hi0 = 0, hi1 = 0;  // of the low corners, then the grid's reach
+        float around0 = 0, around1 = 0, upTo0 = 0, upTo1 = 0;  // the box around all its boxes
         double perCell0 = 1, perCell1 = 1;
         int nx = 1, nz = 1;
         std::vector<uint32_t> start;  // nx * nz + 1 offsets into items

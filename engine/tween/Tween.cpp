@@ -395,6 +395,11 @@ void Tween::renderTo(double t) {
         lastT_ = t;
         return;
     }
+    renderLoops(t);
+}
+
+void Tween::renderLoops(double t) {
+    const double d = loopDuration();
     t = std::clamp(t, 0.0, totalDuration());
     long k = 0;
     double local = 0;

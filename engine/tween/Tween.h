@@ -185,6 +185,8 @@ private:
     void advance(double seconds);
     // Shows the tween at `t` seconds after its delay, crossing loop ends on the way.
     void renderTo(double t);
+    // renderTo of a tween that plays more than once, kept out of the way of the common one.
+    [[gnu::noinline]] void renderLoops(double t);
     void applyAt(long loop, double local);
     void startLoop();
     void renderSequence(double t);

@@ -169,3 +169,35 @@ TEST(SequenceTracks, CrowdedRunShowsTheSameFramesWhicheverWayTheStepsAreBuilt) {
     EXPECT_EQ(sets[2].log, sets[0].log);
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
+
+// A tween inside a sequence is played by the sequence without being read, yet its callers still
+// see it run, end (with its own callback, in order with the sequence's) and start again when the
+// sequence restarts.
+TEST(SequenceTracks, ATweenPlayedByItsSequenceStillReportsItsState) {
+    TestWorld world;
+    TweenRunner& tweens = world->service<TweenRunner>();
+    GameObject* o = world->createObject("Obj");
+    std::vector<std::string> log;
+    auto first = tweens.localMoveX(o, 1, 0.25f);
+    auto second = tweens.scale(o, 2, 0.25f);
+    first->onComplete([&] { log.push_back("first"); });
+    auto seq = tweens.sequence();
+    seq->append(first).appendCallback([&] { log.push_back("between"); }).append(second).setLoops(2);
+    world.frames(5);
+    EXPECT_TRUE(first->isActive());
+    EXPECT_FALSE(first->isComplete());
+    world.frames(12);  // 0.28 s: the first has ended, the second runs
+    EXPECT_TRUE(first->isComplete());
+    EXPECT_FALSE(first->isActive());
+    EXPECT_FALSE(second->isComplete());
+    world.frames(15);  // 0.53 s: the second loop has rewound both
+    EXPECT_FALSE(first->isComplete());
+    EXPECT_FALSE(second->isComplete());
+    EXPECT_TRUE(second->isActive());
+    world.frames(30);
+    EXPECT_TRUE(seq->isComplete());
+    EXPECT_TRUE(first->isComplete());
+    EXPECT_TRUE(second->isComplete());
+    const std::vector<std::string> want = {"first", "between", "first", "between"};
+    EXPECT_EQ(log, want);
+}
