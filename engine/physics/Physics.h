@@ -132,6 +132,7 @@ private:
         double sum0 = 0, sum1 = 0;      // of the extents on each axis
         double reach0 = 0, reach1 = 0;  // the largest extent of the items that are not big
         double lo0 = 0, lo1 = 0, hi0 = 0, hi1 = 0;  // of the low corners, then the grid's reach
+        float around0 = 0, around1 = 0, upTo0 = 0, upTo1 = 0;  // the box around all its boxes
         double perCell0 = 1, perCell1 = 1;
         int nx = 1, nz = 1;
         std::vector<uint32_t> start;  // nx * nz + 1 offsets into items
@@ -158,7 +159,6 @@ private:
     // layer mask queries use, kept up to date from the moves the world reports and from colliders
     // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
-    void collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
     mutable std::vector<OverlapHit> overlaps_;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);

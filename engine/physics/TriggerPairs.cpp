@@ -144,6 +144,7 @@ void Physics::binGroups() {
     for (GroupGrid& g : groupGrids_) {
         g.lo0 = g.lo1 = INFINITY;
         g.hi0 = g.hi1 = -INFINITY;
+        g.upTo0 = g.upTo1 = -INFINITY;
     }
     bigOnes_.clear();
     const int axis2 = 3 - axis0 - axis1;
@@ -168,10 +169,14 @@ void Physics::binGroups() {
         g.hi0 = std::max(g.hi0, static_cast<double>(it.min0));
         g.lo1 = std::min(g.lo1, static_cast<double>(it.min1));
         g.hi1 = std::max(g.hi1, static_cast<double>(it.min1));
+        g.upTo0 = std::max(g.upTo0, it.max0);
+        g.upTo1 = std::max(g.upTo1, it.max1);
         g.items.push_back({it.min0, it.min1, at(it.bounds.min, axis2), it.max0, it.max1, at(it.bounds.max, axis2), k});
     }
     for (GroupGrid& g : groupGrids_) {
         double lo0 = g.lo0, hi0 = g.hi0, lo1 = g.lo1, hi1 = g.hi1;
+        g.around0 = static_cast<float>(lo0);
+        g.around1 = static_cast<float>(lo1);
         g.nx = g.nz = 1;
         g.lo0 = g.lo1 = 0;
         g.perCell0 = g.perCell1 = 1;
@@ -248,6 +253,9 @@ void Physics::meetGroups() {
     // The items of grid `into` whose low corner may lie where a box touching `box` has its own;
     // a little more than the widest box, so rounding never leaves one out.
     auto lookUp = [&](const GroupGrid& into, const GridItem& box, auto&& visit) {
+        // A box clear of all of the grid's boxes (a hero far from the crowd) looks at none of them.
+        if (box.max0 < into.around0 || box.min0 > into.upTo0 || box.max1 < into.around1 || box.min1 > into.upTo1)
+            return;
         const double min0 = box.min0, min1 = box.min1;
         const double from0 = min0 - into.reach0 - 1e-6 * (1 + std::fabs(min0) + into.reach0);
         const double from1 = min1 - into.reach1 - 1e-6 * (1 + std::fabs(min1) + into.reach1);

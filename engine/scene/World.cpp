@@ -236,9 +236,7 @@ namespace {
 
 // The first slot from `i` on with any of the `pass` bits, or the count of slots. Most slots have
 // nothing for most passes (widgets, holes), so eight are tested at once.
-size_t nextSlotWith(const std::vector<uint8_t>& passes, uint8_t pass, size_t i) {
-    const uint8_t* p = passes.data();
-    const size_t n = passes.size();
+size_t nextSlotWith(const uint8_t* p, size_t n, uint8_t pass, size_t i) {
     if constexpr (std::endian::native == std::endian::little) {
         const uint64_t mask = 0x0101010101010101ull * pass;  // pass < 8: no byte carries into the next
         for (; i + 8 <= n; i += 8) {
@@ -263,7 +261,9 @@ void World::forEachActive(uint8_t pass, F&& visit) {
         // so the first one added during the pass ends it.
         const ActiveSlot* slots = activeSlots_.data();
         const size_t n = activeSlots_.size();
-        i = nextSlotWith(slotPasses_, pass, i);
+        const uint8_t* passes = slotPasses_.data();
+        // A crowded pass finds work in the very next slot; a sparse one scans on.
+        if (i < n && !(passes[i] & pass)) i = nextSlotWith(passes, n, pass, i + 1);
         if (i >= n || slots[i].order >= limit) break;
         const ActiveSlot slot = slots[i];
         // The behaviours and their objects lie all over the heap: ask for the next ones while
@@ -276,21 +276,18 @@ void World::forEachActive(uint8_t pass, F&& visit) {
         visit(slot.behaviour);
         // Still in its slot (so still alive): a pass it turned out to have nothing for is
         // skipped from now on.
-        size_t now = activeInserts_ == inserts ? i : activeSlots_.size();
-        if (now == activeSlots_.size()) {
-            auto at = slotOf(activeSlots_, slot.order);
-            if (at != activeSlots_.end() && at->order == slot.order) now = static_cast<size_t>(at - activeSlots_.begin());
-        }
-        if (now < activeSlots_.size() && activeSlots_[now].behaviour == slot.behaviour)
-            slotPasses_[now] = slot.behaviour->passes_;
-        if (activeInserts_ != inserts) {
-            // Something was slotted in before the end: continue after the one just visited.
-            auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
-                                         [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
-            i = static_cast<size_t>(next - activeSlots_.begin());
-        } else {
+        if (activeInserts_ == inserts) {
+            if (activeSlots_[i].behaviour == slot.behaviour) slotPasses_[i] = slot.behaviour->passes_;
             ++i;
+            continue;
         }
+        // Something was slotted in before the end: find this slot again and continue after it.
+        auto at = slotOf(activeSlots_, slot.order);
+        if (at != activeSlots_.end() && at->order == slot.order && at->behaviour == slot.behaviour)
+            slotPasses_[static_cast<size_t>(at - activeSlots_.begin())] = slot.behaviour->passes_;
+        auto next = std::upper_bound(activeSlots_.begin(), activeSlots_.end(), slot.order,
+                                     [](uint64_t o, const ActiveSlot& s) { return o < s.order; });
+        i = static_cast<size_t>(next - activeSlots_.begin());
     }
 }
 
