@@ -60,7 +60,7 @@ public:
 
 private:
     static constexpr size_t kNear = 8;
-    T* near_[kNear] = {};
+    T* near_[kNear];  // only the first size_ are set or read
     size_t size_;
     std::vector<T*> far_;
 };
@@ -78,6 +78,8 @@ void GameObject::propagateActive(bool parentActive) {
             if (!activeInHierarchy_) return;  // a callback switched the object off again
             if (comps[i]->alive()) comps[i]->onObjectActivated();
         }
+        // Most switched objects are leaves (numbers, shots): no list to take then.
+        if (children_.empty()) return;
         const Snapshot<GameObject> kids(children_);
         for (size_t i = 0; i < kids.size(); ++i) {
             if (!activeInHierarchy_) return;
@@ -85,9 +87,11 @@ void GameObject::propagateActive(bool parentActive) {
         }
     } else {
         // Children first, then this object's components.
-        const Snapshot<GameObject> kids(children_);
-        for (size_t i = 0; i < kids.size(); ++i)
-            if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
+        if (!children_.empty()) {
+            const Snapshot<GameObject> kids(children_);
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
+        }
         activeInHierarchy_ = false;
         const Snapshot<Component> comps(components_);
         for (size_t i = 0; i < comps.size(); ++i) comps[i]->onObjectDeactivated();
