@@ -71,6 +71,17 @@ std::vector<std::string> CSVReader::SplitFields(std::string_view line) {
 }
 
 std::optional<int> CSVReader::ParseInt(std::string_view text) {
+    // Most cells are a few bare digits: nine of them always fit, and need no trimming or sign.
+    if (!text.empty() && text.size() <= 9) {
+        int value = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (digit > 9) break;
+            value = value * 10 + static_cast<int>(digit);
+        }
+        if (i == text.size()) return value;
+    }
     std::string_view s = trimSpace(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {

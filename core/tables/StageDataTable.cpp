@@ -1,5 +1,6 @@
 #include "core/tables/StageDataTable.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
@@ -43,6 +44,17 @@ bool CheckStageDataTable(const CSVTable& rows, int titles, int stagesPerTitle, T
                            "holds " + std::to_string(rows.size()) + " stage rows; " + std::to_string(wanted) + " are needed"};
         return false;
     }
+    // The wave columns' names, made once for every row.
+    struct WaveColumns {
+        std::array<std::string, MaxStageWaves + 1> div, wave;
+        WaveColumns() {
+            for (int k = 1; k <= MaxStageWaves; ++k) {
+                div[static_cast<size_t>(k)] = "Div" + std::to_string(k);
+                wave[static_cast<size_t>(k)] = "Wave" + std::to_string(k);
+            }
+        }
+    };
+    static const WaveColumns columns;
     for (size_t r = 0; r < wanted; ++r) {
         const CSVRow& row = rows[r];
         const int index = static_cast<int>(r);
@@ -67,7 +79,8 @@ bool CheckStageDataTable(const CSVTable& rows, int titles, int stagesPerTitle, T
         if (!map) return fail("Map", problem);
         if (*map < 1) return fail("Map", std::to_string(*map) + " is not a map id");
         for (int k = 1; k <= *waves; ++k) {
-            const std::string divColumn = "Div" + std::to_string(k), waveColumn = "Wave" + std::to_string(k);
+            const std::string& divColumn = columns.div[static_cast<size_t>(k)];
+            const std::string& waveColumn = columns.wave[static_cast<size_t>(k)];
             auto div = ReadIntColumn(row, divColumn, problem);
             if (!div) return fail(divColumn, problem);
             if (*div < 1) return fail(divColumn, std::to_string(*div) + " chunks: at least 1 is needed");

@@ -20,22 +20,6 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     return (qy * qx * qz).normalized();
 }
 
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < kEpsilon) return identity();
-    // Turns are mostly normalised again as they are: a length of exactly 1 means every part is
-    // finite, and dividing a finite value by 1 gives it back unchanged, so the divisions are spared.
-    if (m == 1.0f) return *this;
-    return {x / m, y / m, z / m, w / m};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2 * cross(q.xyz, cross(q.xyz, v) + w * v)
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::cross(u, v) * 2.0f;
-    return v + t * w + Vector3::cross(u, t);
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of euler(): rotation matrix entries of q = qy * qx * qz.
     Quaternion q = normalized();

@@ -103,12 +103,25 @@ struct Quaternion {
     static float angle(Quaternion a, Quaternion b);
     Vector3 eulerAngles() const;
     Quaternion inverse() const { return {-x, -y, -z, w}; }
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < kEpsilon) return identity();
+        // Turns are mostly normalised again as they are: a length of exactly 1 means every part is
+        // finite, and dividing a finite value by 1 gives it back unchanged, so the divisions are spared.
+        if (m == 1.0f) return *this;
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Every placed child and turned shape goes through here, so it is inline.
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2 * cross(q.xyz, cross(q.xyz, v) + w * v)
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::cross(u, v) * 2.0f;
+        return v + t * w + Vector3::cross(u, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

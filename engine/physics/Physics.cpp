@@ -61,10 +61,10 @@ std::vector<Collider*> Physics::overlapSphere(Vector3 centre, float radius, cons
     return out;
 }
 
-void Physics::collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter,
-                              std::vector<OverlapHit>& out) const {
+size_t Physics::overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
+                                       const QueryFilter& filter) const {
     out.clear();
-    if (!(radius >= 0)) return;  // negative or NaN
+    if (!(radius >= 0)) return 0;  // negative or NaN
     const uint64_t stamp = ++queryStamp_;
     auto consider = [&](Collider* c) {
         if (c->queryStamp_ == stamp) return;
@@ -81,22 +81,17 @@ void Physics::collectOverlaps(Vector3 centre, float radius, const QueryFilter& f
     } else {
         grid->forEachNear(centre, radius, consider);
     }
+    return out.size();
 }
 
 size_t Physics::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& out,
                               const QueryFilter& filter) const {
     out.clear();
-    collectOverlaps(centre, radius, filter, overlaps_);
+    overlapSphereUnordered(centre, radius, overlaps_, filter);
     std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapHit& a, const OverlapHit& b) {
         return a.sqrDistance != b.sqrDistance ? a.sqrDistance < b.sqrDistance : a.sequence < b.sequence;
     });
     for (const OverlapHit& k : overlaps_) out.push_back(k.collider);
-    return out.size();
-}
-
-size_t Physics::overlapSphereUnordered(Vector3 centre, float radius, std::vector<OverlapHit>& out,
-                                       const QueryFilter& filter) const {
-    collectOverlaps(centre, radius, filter, out);
     return out.size();
 }
 

@@ -159,7 +159,6 @@ private:
     // layer mask queries use, kept up to date from the moves the world reports and from colliders
     // joining and leaving.
     QueryGrid* gridFor(uint32_t mask) const;
-    void collectOverlaps(Vector3 centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
     mutable std::vector<OverlapHit> overlaps_;
     void objectMoved(GameObject& object, bool layerChanged);
     void colliderJoined(Collider* c);

@@ -82,22 +82,6 @@ Camera::ScreenView Camera::screenView() const {
     return view;
 }
 
-Vector3 Camera::ScreenView::worldToScreenPoint(Vector3 world) const {
-    Vector3 v = inverseRotation * (world - position);
-    float halfH, halfW;
-    if (orthographic) {
-        halfH = orthographicSize;
-        halfW = halfH * aspect;
-    } else {
-        // A point in the camera's plane has no screen position; nudge it so the division stays finite.
-        float depth = std::fabs(v.z) < 1e-6f ? std::copysign(1e-6f, v.z == 0 ? 1.0f : v.z) : v.z;
-        halfH = depth * tanHalfFieldOfView;
-        halfW = halfH * aspect;
-    }
-    float nx = v.x / halfW, ny = v.y / halfH;
-    return {(nx + 1) * 0.5f * width, (ny + 1) * 0.5f * height, v.z};
-}
-
 Vector3 Camera::worldToScreenPoint(Vector3 world) const { return screenView().worldToScreenPoint(world); }
 
 Ray Camera::screenPointToRay(Vector2 screen) const {

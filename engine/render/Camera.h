@@ -9,6 +9,7 @@
 // The main camera is the enabled camera on an active object tagged "MainCamera"; without one it
 // is the first enabled camera on an active object, by creation order.
 
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -55,7 +56,23 @@ public:
         float orthographicSize = 5;
         float tanHalfFieldOfView = 0;
         float width = 0, height = 0, aspect = 1;
-        Vector3 worldToScreenPoint(Vector3 world) const;
+        // Inline: the bars put hundreds of points through it every frame.
+        Vector3 worldToScreenPoint(Vector3 world) const {
+            Vector3 v = inverseRotation * (world - position);
+            float halfH, halfW;
+            if (orthographic) {
+                halfH = orthographicSize;
+                halfW = halfH * aspect;
+            } else {
+                // A point in the camera's plane has no screen position; nudge it so the division
+                // stays finite.
+                float depth = std::fabs(v.z) < 1e-6f ? std::copysign(1e-6f, v.z == 0 ? 1.0f : v.z) : v.z;
+                halfH = depth * tanHalfFieldOfView;
+                halfW = halfH * aspect;
+            }
+            float nx = v.x / halfW, ny = v.y / halfH;
+            return {(nx + 1) * 0.5f * width, (ny + 1) * 0.5f * height, v.z};
+        }
     };
     ScreenView screenView() const;
     // The ray from the near plane through the screen point, away from the camera.

@@ -9,7 +9,7 @@ namespace engine {
 Behaviour::~Behaviour() {
     if (World* w = worldIfAttached()) {
         w->routines().forgetOwner(this);
-        w->namedCalls().cancelAll(this);
+        if (mayOwnNamedCalls_) w->namedCalls().cancelAll(this);
         w->unregisterBehaviour(this);
     }
 }
@@ -48,8 +48,19 @@ void Behaviour::onObjectActivated() {
 void Behaviour::onObjectDeactivated() {
     leaveActive();
     // Routines and pending named calls belong to an active object; they end unrun.
-    world().routines().stopOwner(this);
-    world().namedCalls().cancelAll(this);
+    stopOwned();
+}
+
+void Behaviour::stopOwned() {
+    // Cleared first: a routine's frame that goes may start another one (a live object only).
+    if (mayOwnRoutines_) {
+        mayOwnRoutines_ = false;
+        world().routines().stopOwner(this);
+    }
+    if (mayOwnNamedCalls_) {
+        mayOwnNamedCalls_ = false;
+        world().namedCalls().cancelAll(this);
+    }
 }
 
 void Behaviour::onRemoved() { leaveActive(); }
@@ -73,11 +84,16 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
         logWarning("engine", "a routine cannot start on the inactive object '", name(), "'");
         return {};
     }
+    mayOwnRoutines_ = true;
     return world().routines().start(this, std::move(routine));
 }
 
 void Behaviour::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
-void Behaviour::stopAllRoutines() { world().routines().stopOwner(this); }
+void Behaviour::stopAllRoutines() {
+    if (!mayOwnRoutines_) return;
+    mayOwnRoutines_ = false;
+    world().routines().stopOwner(this);
+}
 bool Behaviour::routineRunning(RoutineHandle handle) const { return world().routines().isRunning(handle); }
 
 void Behaviour::bindMethod(const std::string& name, std::function<void()> fn) { methods_[name] = std::move(fn); }
@@ -96,6 +112,7 @@ void Behaviour::invoke(const std::string& method, float delay) {
         logWarning("engine", "'", method, "' cannot be called later on the inactive object '", name(), "'");
         return;
     }
+    mayOwnNamedCalls_ = true;
     world().namedCalls().schedule(this, method, delay, -1);
 }
 
@@ -104,10 +121,15 @@ void Behaviour::invokeRepeating(const std::string& method, float delay, float pe
         logWarning("engine", "'", method, "' cannot repeat on the inactive object '", name(), "'");
         return;
     }
+    mayOwnNamedCalls_ = true;
     world().namedCalls().schedule(this, method, delay, period);
 }
 
-void Behaviour::cancelInvoke() { world().namedCalls().cancelAll(this); }
+void Behaviour::cancelInvoke() {
+    if (!mayOwnNamedCalls_) return;
+    mayOwnNamedCalls_ = false;
+    world().namedCalls().cancelAll(this);
+}
 void Behaviour::cancelInvoke(const std::string& method) { world().namedCalls().cancel(this, method); }
 bool Behaviour::isInvoking() const { return world().namedCalls().pendingAny(this); }
 bool Behaviour::isInvoking(const std::string& method) const { return world().namedCalls().pending(this, method); }

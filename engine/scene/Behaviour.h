@@ -100,6 +100,7 @@ private:
     void onRemoved() override;
     void enterActive();
     void leaveActive();
+    void stopOwned();  // ends its routines and pending named calls
 
     static constexpr uint8_t kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
     uint8_t passes_ = kUpdatePass | kFixedPass | kLatePass;  // the passes it may have work in
@@ -109,6 +110,11 @@ private:
     bool started_ = false;
     bool activeEnabled_ = false;  // last state reported through onEnable/onDisable
     bool destroyed_ = false;
+    // Set when it starts a routine or schedules a named call, cleared when it stops them all.
+    // Pooled objects are switched off several times per hit, mostly with nothing pending, and
+    // then skip the runners' owner lookup and the scan of every pending call.
+    bool mayOwnRoutines_ = false;
+    bool mayOwnNamedCalls_ = false;
     size_t registryIndex_ = 0;
     uint64_t order_ = 0;  // when it was added to its world; passes run in this order
     std::map<std::string, std::function<void()>> methods_;

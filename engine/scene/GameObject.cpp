@@ -60,7 +60,7 @@ public:
 
 private:
     static constexpr size_t kNear = 8;
-    T* near_[kNear] = {};
+    T* near_[kNear];  // only the first size_ are set or read
     size_t size_;
     std::vector<T*> far_;
 };
@@ -78,6 +78,8 @@ void GameObject::propagateActive(bool parentActive) {
             if (!activeInHierarchy_) return;  // a callback switched the object off again
             if (comps[i]->alive()) comps[i]->onObjectActivated();
         }
+        // Most switched objects are leaves (numbers, shots): no list to take then.
+        if (children_.empty()) return;
         const Snapshot<GameObject> kids(children_);
         for (size_t i = 0; i < kids.size(); ++i) {
             if (!activeInHierarchy_) return;
@@ -85,9 +87,11 @@ void GameObject::propagateActive(bool parentActive) {
         }
     } else {
         // Children first, then this object's components.
-        const Snapshot<GameObject> kids(children_);
-        for (size_t i = 0; i < kids.size(); ++i)
-            if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
+        if (!children_.empty()) {
+            const Snapshot<GameObject> kids(children_);
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (kids[i]->parent_ == this) kids[i]->propagateActive(false);
+        }
         activeInHierarchy_ = false;
         const Snapshot<Component> comps(components_);
         for (size_t i = 0; i < comps.size(); ++i) comps[i]->onObjectDeactivated();
@@ -216,6 +220,7 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
 }
 
 void GameObject::updatePose() const {
+    if (lookPending_) settleLook();
     if (parent_) {
         const Pose& p = parent_->pose();
         pose_.position = p.position + p.rotation * Vector3::scale(p.scale, localPosition_);
@@ -267,6 +272,7 @@ bool isIdentity(Vector3 position, Quaternion rotation, Vector3 scale) {
 }  // namespace
 
 void GameObject::setRotation(Quaternion q) {
+    if (lookPending_) settleLook();  // the skip below compares with it
     const Pose* pp = parent_ ? &parent_->pose() : nullptr;
     const bool identityParent = pp && isIdentity(pp->position, pp->rotation, pp->scale);
     Quaternion local = q;
@@ -315,7 +321,37 @@ void GameObject::setPosition(Vector3 p) {
 void GameObject::lookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
     if (d.sqrMagnitude() < kEpsilon * kEpsilon) return;
-    setRotation(Quaternion::lookRotation(d, worldUp));
+    // The physics hears of a turn only when it happened; it reads the shape soon anyway.
+    if (moveWatched_) {
+        setRotation(Quaternion::lookRotation(d, worldUp));
+        return;
+    }
+    const Pose* pp = parent_ ? &parent_->pose() : nullptr;
+    look_.direction = d;
+    look_.up = worldUp;
+    look_.parented = pp != nullptr;
+    look_.identityParent = pp && isIdentity(pp->position, pp->rotation, pp->scale);
+    if (pp) look_.parentRotation = pp->rotation;
+    lookPending_ = true;
+    // Reading the position left the pose fresh. Whether the turn changes anything is not known
+    // yet, so the pose counts as changed: caches keyed on the version work it out again.
+    ++poseVersion_;
+    for (auto& ch : children_)
+        if (!ch->poseStale_) ch->markPoseStale();
+}
+
+void GameObject::settleLook() const {
+    lookPending_ = false;
+    // What setRotation would have made of the turn, against the parent's turn of then.
+    const Quaternion q = Quaternion::lookRotation(look_.direction, look_.up);
+    Quaternion local = q;
+    if (look_.identityParent && plain(q)) local = q.normalized();
+    else if (look_.parented) local = (look_.parentRotation.inverse() * q).normalized();
+    if (sameBits(local, localRotation_)) return;
+    localRotation_ = local;
+    if (poseStale_) return;
+    // Still fresh, so the parent has not moved since the look.
+    pose_.rotation = !look_.parented || (look_.identityParent && plain(local)) ? local : look_.parentRotation * local;
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {

@@ -70,8 +70,12 @@ public:
         localPosition_ = p;
         poseChanged();
     }
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const {
+        if (lookPending_) settleLook();
+        return localRotation_;
+    }
     void setLocalRotation(Quaternion q) {
+        lookPending_ = false;  // overwritten before anyone saw it
         localRotation_ = q;
         poseChanged();
     }
@@ -80,21 +84,24 @@ public:
         localScale_ = s;
         poseChanged();
     }
-    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
-    Vector3 position() const { return pose().position; }
+    Vector3 position() const { return placedPose().position; }
     void setPosition(Vector3 p);
     Quaternion rotation() const { return pose().rotation; }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
-    Vector3 lossyScale() const { return pose().scale; }
+    Vector3 lossyScale() const { return placedPose().scale; }
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     void translate(Vector3 delta) { setPosition(position() + delta); }
+    // Turns +Z towards `target`. The turn is worked out when the rotation is first read (here,
+    // through a child, or by the next set turn): shots face their aim every frame and are rarely
+    // asked which way they face. What is read is what turning at once would have given.
     void lookAt(Vector3 target, Vector3 worldUp = Vector3::up());
 
     // Components.
@@ -147,9 +154,26 @@ private:
     };
     const Pose& pose() const {
         if (poseStale_) updatePose();
+        else if (lookPending_) settleLook();
         return pose_;
     }
+    // Position and scale only: an object's own turn moves neither, so a pending look may wait.
+    const Pose& placedPose() const {
+        if (poseStale_) updatePose();
+        return pose_;
+    }
+    // Works out a pending look first.
     void updatePose() const;
+    // The turn lookAt asked for, against the parent's turn of then: a changed parent marks this
+    // pose stale, and updatePose settles the look before it uses the local rotation.
+    struct PendingLook {
+        Vector3 direction;
+        Vector3 up;
+        Quaternion parentRotation;
+        bool parented = false;
+        bool identityParent = false;
+    };
+    void settleLook() const;
     // A stale pose means every descendant's is stale too, so marking stops at the first one that
     // already is.
     void poseChanged() {
@@ -166,15 +190,17 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Vector3 localPosition_{};
-    Quaternion localRotation_{};
+    mutable Quaternion localRotation_{};  // mutable: a pending look settles on read
     Vector3 localScale_ = Vector3::one();
     mutable Pose pose_;
     mutable bool poseStale_ = true;
+    mutable bool lookPending_ = false;
     bool moveWatched_ = false;
     uint64_t componentsVersion_ = 0;
     uint64_t poseVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    PendingLook look_;
 };
 
 // ---- templates --------------------------------------------------------------------------------

@@ -63,10 +63,7 @@ void World::destroy(Component* component) {
     component->markDestroyRequested();
     ++detail::endedObjects;
     component->onRemoved();
-    if (auto* b = asBehaviour(component)) {
-        routines_.stopOwner(b);
-        namedCalls_.cancelAll(b);
-    }
+    if (auto* b = asBehaviour(component)) b->stopOwned();
     if (!owner) return;
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

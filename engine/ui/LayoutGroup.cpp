@@ -20,6 +20,8 @@ Vector2 alignmentFractions(TextAnchor a) {
 }
 
 uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+uint64_t bits(Vector2 v) { return std::bit_cast<uint64_t>(v); }
+uint64_t bitsXY(Vector3 v) { return bits(Vector2{v.x, v.y}); }
 
 bool sameRect(const Rect& a, const Rect& b) {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.width, b.width) && sameBits(a.height, b.height);
@@ -45,11 +47,11 @@ bool LayoutGroup::passStillHolds() const {
         // The same object with the same components still has the same first RectTransform.
         if (c->id() != p.id || c->componentsVersion() != p.components) return false;
         if (const RectTransform* rt = p.rect) {
-            if (!rt->alive() || !sameBits(rt->anchorMin, p.anchorMin) || !sameBits(rt->anchorMax, p.anchorMax) ||
-                !sameBits(rt->pivot, p.pivot) || !sameBits(rt->sizeDelta, p.sizeDelta))
-                return false;
+            const uint64_t moved = (bits(rt->anchorMin) ^ p.anchorMin) | (bits(rt->anchorMax) ^ p.anchorMax) |
+                                   (bits(rt->pivot) ^ p.pivot) | (bits(rt->sizeDelta) ^ p.sizeDelta);
+            if (moved != 0) return false;
         }
-        if (!sameBits(c->localPosition(), p.at)) return false;
+        if (bitsXY(c->localPosition()) != p.atXY) return false;
     }
     return k == placed_.size();
 }
@@ -60,12 +62,12 @@ void LayoutGroup::rememberPass(const Rect& group, bool settled) {
     if (!settled) return;
     for (GameObject* k : kids_) {
         const RectTransform* rt = rectTransformOf(*k);
-        Placed& p = placed_.emplace_back(Placed{k->id(), k->componentsVersion(), rt, {}, {}, {}, {}, k->localPosition()});
+        Placed& p = placed_.emplace_back(Placed{k->id(), k->componentsVersion(), rt, 0, 0, 0, 0, bitsXY(k->localPosition())});
         if (rt) {
-            p.anchorMin = rt->anchorMin;
-            p.anchorMax = rt->anchorMax;
-            p.pivot = rt->pivot;
-            p.sizeDelta = rt->sizeDelta;
+            p.anchorMin = bits(rt->anchorMin);
+            p.anchorMax = bits(rt->anchorMax);
+            p.pivot = bits(rt->pivot);
+            p.sizeDelta = bits(rt->sizeDelta);
         }
     }
     placedIn_ = group;

@@ -55,7 +55,7 @@ protected:
 private:
     // True when this frame's pass would write exactly what the last one left: the group's
     // rectangle and settings, and the same active children in the same order, each with the same
-    // components, rectangle settings and position, to the bit. A pass is a function of these,
+    // components, rectangle settings and place (x, y), to the bit. A pass is a function of these,
     // and it leaves them as it finds them (it writes sizes only when its sums give them back), so
     // it would change nothing.
     bool passStillHolds() const;
@@ -63,8 +63,9 @@ private:
         ObjectId id;
         uint64_t components;
         const RectTransform* rect;  // the child's first live one, or none
-        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
-        Vector3 at;
+        // Its anchors, pivot and size delta, and the child's place in the group, as bits (a
+        // pass keeps the child's depth, whatever it is).
+        uint64_t anchorMin, anchorMax, pivot, sizeDelta, atXY;
     };
     std::vector<Placed> placed_;
     Rect placedIn_;

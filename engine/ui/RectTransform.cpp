@@ -70,10 +70,11 @@ private:
 // its components' version, and its first live RectTransform and Canvas. Layouts, scroll views,
 // bars and badges ask for the same few objects' chains every frame, and reading the components
 // of every level is most of a walk. A remembered walk still holds when every level is the same
-// object with the same components as then and the components it found are still live: a
-// component that is added or removed moves its object's version, a dead one stays dead, and a
-// live one keeps its kind, so the first live RectTransform and Canvas of each level are the
-// ones found before. Ids are never reused, so a freed object cannot pass for a remembered one.
+// object with the same components as then, and still live: a component that is added or
+// removed moves its object's version, and a live object's listed components are live (a
+// component is marked dead only as it is taken off, or with its whole object), so the first
+// live RectTransform and Canvas of each level are the ones found before. Ids are never reused,
+// so a freed object cannot pass for a remembered one.
 struct RememberedChain {
     static constexpr size_t kLevels = 24;  // deeper chains are walked every time
     struct Level {
@@ -99,8 +100,7 @@ bool fromMemory(const GameObject& o, const RememberedChain& m, Chain& c) {
     for (const GameObject* cur = &o; cur; cur = cur->parent(), ++i) {
         if (i >= m.depth) return false;
         const RememberedChain::Level& l = m.levels[i];
-        if (cur->id() != l.id || cur->componentsVersion() != l.version) return false;
-        if ((l.rect && !l.rect->alive()) || (l.canvas && !l.canvas->alive())) return false;
+        if (cur->id() != l.id || cur->componentsVersion() != l.version || !cur->alive()) return false;
         if (i < m.below) c.push_back({cur, l.rect});
     }
     if (i != m.depth) return false;
@@ -165,10 +165,11 @@ SizePivot levelBelow(Vector2 parentSize, const RectTransform* rt) {
     return {mul(parentSize, p.anchorMax - p.anchorMin) + p.sizeDelta, p.pivot};
 }
 
-// Size and pivot of `o`, worked out from the canvas down through every level.
-SizePivot sizeTopDown(const Chain& c, Vector2 canvasSize) {
+// Size and pivot of the chain's object at `from` (0, the bottom one, unless asked), worked out
+// from the canvas down through every level.
+SizePivot sizeTopDown(const Chain& c, Vector2 canvasSize, size_t from = 0) {
     SizePivot out{canvasSize, {0.5f, 0.5f}};
-    for (size_t i = c.size(); i-- > 0;) out = levelBelow(out.size, c.level(i).rect);
+    for (size_t i = c.size(); i-- > from;) out = levelBelow(out.size, c.level(i).rect);
     return out;
 }
 
@@ -183,10 +184,10 @@ Rect rectOf(const SizePivot& sp) {
     return Rect(min.x, min.y, sp.size.x, sp.size.y);
 }
 
-// A point of the chain's bottom object in canvas-local units.
-Vector2 toCanvasLocal(const Chain& c, Vector2 local) {
+// A point of the chain's object at `from` in canvas-local units.
+Vector2 toCanvasLocal(const Chain& c, Vector2 local, size_t from = 0) {
     Vector2 p = local;
-    for (size_t i = 0; i < c.size(); ++i) {
+    for (size_t i = from; i < c.size(); ++i) {
         const GameObject* o = c[i];
         Vector3 s = o->localScale();
         p = Vector2(o->localPosition()) + Vector2{s.x * p.x, s.y * p.y};
@@ -301,50 +302,61 @@ std::optional<ScreenToLocalMap> ScreenToLocalMap::of(const GameObject& object) {
     Chain c;
     if (!chainOf(object, c)) return std::nullopt;
     ScreenToLocalMap map;
-    map.scaleFactor_ = c.canvas->scaleFactor();
-    map.canvasSize_ = c.canvas->size();
-    map.levels_.reserve(c.size());
-    for (size_t i = c.size(); i-- > 0;) {
+    const CanvasFrame frame(*c.canvas);  // Canvas::scaleFactor and Canvas::size, read once
+    map.scaleFactor_ = frame.scale;
+    map.canvasSize_ = frame.size;
+    map.levels_ = c.size();
+    if (map.levels_ > kNear) map.far_.reserve(map.levels_ - kNear);
+    for (size_t i = c.size(), k = 0; i-- > 0; ++k) {
         const GameObject* level = c[i];
         Vector3 s = level->localScale();
         if (s.x == 0 || s.y == 0) map.flat_ = true;
-        map.levels_.push_back({Vector2(level->localPosition()), {s.x, s.y}});
+        const Level l{Vector2(level->localPosition()), {s.x, s.y}};
+        if (k < kNear) map.near_[k] = l;
+        else map.far_.push_back(l);
     }
     return map;
 }
 
 bool ScreenToLocalMap::sameAs(const ScreenToLocalMap& other) const {
     if (flat_ != other.flat_ || !sameBits(scaleFactor_, other.scaleFactor_) ||
-        !sameBits(canvasSize_, other.canvasSize_) || levels_.size() != other.levels_.size())
+        !sameBits(canvasSize_, other.canvasSize_) || levels_ != other.levels_)
         return false;
-    for (size_t i = 0; i < levels_.size(); ++i)
-        if (!sameBits(levels_[i].position, other.levels_[i].position) || !sameBits(levels_[i].scale, other.levels_[i].scale))
+    for (size_t i = 0; i < levels_; ++i)
+        if (!sameBits(level(i).position, other.level(i).position) || !sameBits(level(i).scale, other.level(i).scale))
             return false;
     return true;
 }
 
-std::optional<Vector2> ScreenToLocalMap::operator()(Vector2 screen) const {
-    if (flat_) return std::nullopt;
-    // The same steps as screenToLocalPoint, so the points are the same to the bit.
-    Vector2 p = screen / scaleFactor_ - canvasSize_ / 2;
-    for (const Level& l : levels_) {
-        p = p - l.position;
-        p = {p.x / l.scale.x, p.y / l.scale.y};
-    }
-    return p;
-}
 
-std::optional<Rect> screenRect(const GameObject& object) {
-    // One walk up for the rectangle and both its corners.
-    Chain c;
-    if (!chainOf(object, c)) return std::nullopt;
-    const CanvasFrame frame(*c.canvas);
-    const Rect r = rectOf(sizeTopDown(c, frame.size));
-    Vector2 a = frame.toScreen(toCanvasLocal(c, {r.x, r.y}));
-    Vector2 b = frame.toScreen(toCanvasLocal(c, {r.xMax(), r.yMax()}));
+namespace {
+// The screen rectangle of the chain's object at `from`: one walk up serves the rectangle and
+// both its corners.
+Rect screenRectOf(const Chain& c, const CanvasFrame& frame, size_t from) {
+    const Rect r = rectOf(sizeTopDown(c, frame.size, from));
+    Vector2 a = frame.toScreen(toCanvasLocal(c, {r.x, r.y}, from));
+    Vector2 b = frame.toScreen(toCanvasLocal(c, {r.xMax(), r.yMax()}, from));
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+std::optional<Rect> screenRect(const GameObject& object) {
+    Chain c;
+    if (!chainOf(object, c)) return std::nullopt;
+    return screenRectOf(c, CanvasFrame(*c.canvas), 0);
+}
+
+std::pair<std::optional<Rect>, std::optional<Rect>> screenRects(const GameObject& inner, const GameObject& outer) {
+    Chain c;
+    if (!chainOf(inner, c)) return {std::nullopt, screenRect(outer)};
+    const CanvasFrame frame(*c.canvas);
+    const Rect in = screenRectOf(c, frame, 0);
+    // The outer object's own walk would be the rest of this one.
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c[i] == &outer) return {in, screenRectOf(c, frame, i)};
+    return {in, screenRect(outer)};
 }
 
 }  // namespace engine

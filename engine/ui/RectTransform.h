@@ -12,8 +12,10 @@
 // 0..1, no size delta, centred pivot). Local scale applies around the pivot; rotation is ignored
 // by this maths (spinning icons still hit-test as their unrotated rectangle).
 
+#include <array>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,6 +63,9 @@ Rect childLocalRect(const GameObject& child, const Rect& parentRect);
 void setSizeInParent(RectTransform& rt, Vector2 size, const Rect& parentRect);
 // The object's rectangle on the screen, in pixels (origin bottom left).
 std::optional<Rect> screenRect(const GameObject& object);
+// The screen rectangles of two objects at once, from one walk up when the second is an ancestor
+// of the first (a scroll view's content and viewport, every frame).
+std::pair<std::optional<Rect>, std::optional<Rect>> screenRects(const GameObject& inner, const GameObject& outer);
 // A screen point in the object's own space (origin at its pivot); for a canvas, its centre.
 // Badges and health bars that follow actors project the actor to the screen with the camera,
 // then place themselves at the point this gives for their parent.
@@ -72,7 +77,17 @@ class ScreenToLocalMap {
 public:
     // nullopt when the object is not under a canvas.
     static std::optional<ScreenToLocalMap> of(const GameObject& object);
-    std::optional<Vector2> operator()(Vector2 screen) const;
+    std::optional<Vector2> operator()(Vector2 screen) const {
+        if (flat_) return std::nullopt;
+        // The same steps as screenToLocalPoint, so the points are the same to the bit.
+        Vector2 p = screen / scaleFactor_ - canvasSize_ / 2;
+        for (size_t i = 0; i < levels_; ++i) {
+            const Level& l = level(i);
+            p = p - l.position;
+            p = {p.x / l.scale.x, p.y / l.scale.y};
+        }
+        return p;
+    }
     // Maps every point as `other` does: the same canvas scale and size and the same levels, to the bit.
     bool sameAs(const ScreenToLocalMap& other) const;
 
@@ -80,10 +95,16 @@ private:
     struct Level {
         Vector2 position, scale;
     };
+    const Level& level(size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
     float scaleFactor_ = 1;
     Vector2 canvasSize_;
     bool flat_ = false;  // a level with no width or height: no point maps into it
-    std::vector<Level> levels_;  // from just below the canvas down to the object
+    // From just below the canvas down to the object. A map is made every frame for the bars and
+    // badges, so the few levels of a widget tree live in place; deeper trees go on in a vector.
+    static constexpr size_t kNear = 8;
+    size_t levels_ = 0;
+    std::array<Level, kNear> near_;
+    std::vector<Level> far_;
 };
 // A point of the object's own space on the screen.
 std::optional<Vector2> localToScreenPoint(const GameObject& object, Vector2 local);

@@ -88,8 +88,7 @@ void ScrollRect::lateUpdate() {
     GameObject* c = content_.get();
     GameObject* v = viewport();
     if (!c || !v) return;
-    auto cr = screenRect(*c);
-    auto vr = screenRect(*v);
+    auto [cr, vr] = screenRects(*c, *v);
     if (!cr || !vr) return;
     if (c->id() != placedContent_ || cr->height != placedContentHeight_ || vr->height != placedViewHeight_) place();
 }

@@ -47,6 +47,31 @@ TEST(CsvReader, CommaSplitsOnlyWithAnEvenNumberOfQuotesAfterIt) {
     EXPECT_EQ(CSVReader::SplitFields(""), (std::vector<std::string>{""}));
 }
 
+TEST(CsvReader, WholeNumbersReadTheSameShortOrLongBareOrPadded) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"0", 0},
+        {"7", 7},
+        {"007", 7},
+        {"999999999", 999999999},
+        {"1234567890", 1234567890},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", -2147483647 - 1},
+        {"00000000000012", 12},
+        {" 12", 12},
+        {"12\t", 12},
+        {"+5", 5},
+        {"-0", 0},
+        {"", std::nullopt},
+        {"1a", std::nullopt},
+        {"12/", std::nullopt},
+        {":", std::nullopt},
+        {"1 2", std::nullopt},
+        {"\xD9\xA1", std::nullopt},  // a digit of another script is not a digit here
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(CSVReader::ParseInt(text), expected) << '"' << text << '"';
+}
+
 TEST(CsvReader, ValueTextRoundTripsStoredNumbers) {
     EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("07")), "7");
     EXPECT_EQ(CSVReader::ValueText(CSVReader::TypeValue("1.50")), "1.5");

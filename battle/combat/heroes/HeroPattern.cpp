@@ -144,18 +144,22 @@ void HeroPattern::MonsterTargetCal() {
     for (const engine::OverlapHit& hit : inRange_) {
         GameObject* monster = hit.collider->gameObject();
         if (!monster->activeInHierarchy()) continue;
+        // The cheap tests first: none of them changes anything, so their order is free.
+        const int left = hero_links::MonsterPathPointsLeft(*monster);
+        if (left > best) continue;
+        if (left == best) {
+            if (!TargetMonsterCheck) continue;
+            const bool earlier = hit.sqrDistance != bestDistance ? hit.sqrDistance < bestDistance
+                                                                 : hit.sequence < bestSequence;
+            if (!earlier) continue;
+        }
         // Strictly inside the range, measured from the model.
         if (!(engine::Vector3::distance(model, monster->position()) < r)) continue;
-        int left = hero_links::MonsterPathPointsLeft(*monster);
-        const bool earlier = hit.sqrDistance != bestDistance ? hit.sqrDistance < bestDistance
-                                                             : hit.sequence < bestSequence;
-        if (left < best || (TargetMonsterCheck && left == best && earlier)) {
-            TargetMonster = monster;
-            TargetMonsterCheck = true;
-            best = left;
-            bestDistance = hit.sqrDistance;
-            bestSequence = hit.sequence;
-        }
+        TargetMonster = monster;
+        TargetMonsterCheck = true;
+        best = left;
+        bestDistance = hit.sqrDistance;
+        bestSequence = hit.sequence;
     }
 }
 

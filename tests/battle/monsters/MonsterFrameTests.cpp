@@ -284,6 +284,8 @@ TEST(MonsterHpbars, StillBarsStayPutAndEveryChangeMovesTheBarsItTouches) {
             EXPECT_TRUE(SameBits(bar->localPosition(), Vector3{p->x, p->y, 0})) << "entry " << i;
             ++placed;
         }
-        if (camera->activeSelf()) EXPECT_GT(placed, 20);
+        if (camera->activeSelf()) {
+            EXPECT_GT(placed, 20);
+        }
     }
 }

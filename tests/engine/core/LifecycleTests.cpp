@@ -81,6 +81,33 @@ TEST(Lifecycle, ActivationReachesParentsFirstAndDeactivationChildrenFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.disable", "p.start", "p.update", "p.late"}));
 }
 
+// A leaf that makes its first child while it wakes: the child, made under an active parent,
+// wakes at once; from then on it is switched on after its parent and off before it, every use.
+TEST(Lifecycle, AChildMadeWhileItsParentWakesIsSwitchedWithIt) {
+    struct MakesChild : Recorder {
+        using Recorder::Recorder;
+        void awake() override {
+            Recorder::awake();
+            gameObject()->world().createObject("Kid", gameObject())->addComponent<Recorder>(log, "kid");
+        }
+    };
+    TestWorld w;
+    std::vector<std::string> log;
+    GameObject* p = w->createObject("P");
+    p->setActive(false);
+    p->addComponent<MakesChild>(&log, "p");
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        log.clear();
+        p->setActive(true);
+        EXPECT_EQ(log, use == 0 ? (std::vector<std::string>{"p.awake", "kid.awake", "kid.enable", "p.enable"})
+                                : (std::vector<std::string>{"p.enable", "kid.enable"}));
+        log.clear();
+        p->setActive(false);
+        EXPECT_EQ(log, (std::vector<std::string>{"kid.disable", "p.disable"}));
+    }
+}
+
 TEST(Lifecycle, DestroyedObjectsAreNotSeenByAWalkInTheSameFrame) {
     TestWorld w;
     std::vector<std::string> log;

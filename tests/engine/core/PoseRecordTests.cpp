@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/SameBits.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -176,4 +177,113 @@ TEST(PoseRecord, SetPosesWithZerosOfBothSignsGiveTheRecordedPoses) {
     }
     EXPECT_EQ(d.count, 1344);
     EXPECT_EQ(d.h, 15130217821014212792u) << "digest " << d.h;
+}
+
+// Objects that turn to a moving aim every frame, read back in every order the game reads them:
+// at once, frames later, only through a child, after the parent moved or re-parented them, or
+// never before the next turn overwrites it (by another look, a set rotation, a local one). Some
+// hang under a pool-like parent at the origin, some under a turned or moving one, one under none
+// and one watched by the physics; some looks come while the pose is stale. Whenever a look
+// turned the object, its pose version has moved before anything was read.
+TEST(PoseRecord, LooksReadInAnyOrderGiveTheRecordedPoses) {
+    Digest d;
+    TestWorld w;
+    GameObject* pool = w->createObject("Pool");
+    GameObject* turned = w->createObject("Turned");
+    turned->setPosition({1, 0.5f, -2});
+    turned->setRotation(Quaternion::euler(-20, 35, 10));
+    turned->setLocalScale({2, 1, 0.5f});
+    GameObject* moving = w->createObject("Moving");
+    GameObject* other = w->createObject("Other");
+    other->setPosition({-3, 0, 1});
+    other->setRotation(Quaternion::euler(0, -60, 0));
+
+    std::vector<GameObject*> shots;
+    GameObject* parents[] = {pool, pool, pool, turned, moving, nullptr, pool};
+    for (size_t i = 0; i < std::size(parents); ++i) {
+        GameObject* s = w->createObject("Shot", parents[i]);
+        GameObject* look = w->createObject("Look", s);
+        look->setLocalEulerAngles({90, 0, 0});
+        look->setLocalPosition({0, 0.1f, 0.2f});
+        s->setPosition({-2.0f + 0.7f * i, 0.3f, -3.0f + 0.4f * i});
+        shots.push_back(s);
+    }
+    shots.back()->watchMoves();
+
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame % 9 == 4) {
+            moving->setPosition({0.02f * frame, 0, -0.01f * frame});
+            moving->setRotation(Quaternion::euler(0, 3.0f * frame, 0));
+        }
+        for (size_t i = 0; i < shots.size(); ++i) {
+            GameObject* s = shots[i];
+            const int k = frame + static_cast<int>(i) * 5;
+            const Vector3 aim{4 - 0.03f * k, 0.1f * (k % 4), 5 - 0.02f * k + (k % 13 == 0 ? 0.0f : 0.001f * i)};
+            s->setPosition(Vector3::moveTowards(s->position(), aim, 0.04f));
+            if (k % 3 == 0) {
+                const Quaternion before = s->localRotation();
+                const uint64_t version = s->poseVersion();
+                s->lookAt(aim);
+                const bool moved = s->poseVersion() != version;
+                if (!sameBits(before, s->localRotation())) {
+                    EXPECT_TRUE(moved) << "frame " << frame << " shot " << i;
+                }
+            } else {
+                s->lookAt(aim);
+            }
+            switch (k % 11) {
+                case 0: d.add(s->rotation()); break;
+                case 1: d.add(s->child(0)->rotation()); d.add(s->child(0)->position()); break;
+                case 2: d.add(s->forward()); break;
+                case 3:
+                    s->lookAt(aim + Vector3{0, 1, 0});  // turned again before anyone looked
+                    d.add(s->localRotation());
+                    break;
+                case 4: s->setRotation(Quaternion::euler(0, 10.0f * k, 0)); break;
+                case 5: s->setLocalRotation(Quaternion::euler(5, 0, 0)); d.add(s->rotation()); break;
+                case 6:
+                    // The parent moves between the look and the read, then goes back.
+                    if (GameObject* p = s->parent()) {
+                        const Vector3 was = p->position();
+                        p->setPosition(was + Vector3{0.01f, 0, 0});
+                        d.add(s->rotation());
+                        d.add(s->child(0)->position());
+                        p->setPosition(was);
+                    }
+                    break;
+                case 7: d.add(s->transformPoint({0.1f, 0.2f, 0.3f})); d.add(s->inverseTransformPoint(aim)); break;
+                case 8: d.add(s->localEulerAngles()); d.add(s->eulerAngles()); break;
+                case 9:
+                    if (frame % 2 == 0 && s->parent() == pool) {
+                        s->setParent(other);
+                        d.add(s->localRotation());
+                        s->setParent(pool);
+                    }
+                    break;
+                default: break;  // not read this frame
+            }
+            if (frame % 7 == 6 && s->parent()) {
+                // The object turns while its pose is stale under a displaced, turned parent, which
+                // then goes back before anything is read.
+                GameObject* p = s->parent();
+                const Vector3 was = p->position();
+                const Quaternion wasTurned = p->rotation();
+                p->setPosition(was + Vector3{0, 0.2f, 0});
+                p->setRotation(wasTurned * Quaternion::euler(0, 15, 0));
+                s->lookAt(aim + Vector3{0.5f, 0, 0});
+                p->setRotation(wasTurned);
+                p->setPosition(was);
+            }
+            d.add(s->position());
+        }
+        if (frame % 10 == 9)
+            for (GameObject* s : shots) d.add(s->rotation()), d.add(s->child(0)->rotation());
+    }
+    for (GameObject* s : shots) {
+        d.add(s->localRotation());
+        d.add(s->rotation());
+        d.add(s->child(0)->rotation());
+    }
+    EXPECT_EQ(d.count, 6421);
+    EXPECT_EQ(d.h, 12570920241019537224u) << "digest " << d.h;
 }

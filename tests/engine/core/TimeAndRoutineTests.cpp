@@ -347,3 +347,78 @@ TEST(Routines, AnOwnerPutAwayStopsWhatIsLeftOfItsRoutinesInStartOrder) {
         w.frames(1);
     }
 }
+
+namespace {
+
+// A pooled effect's behaviour: a timed routine and a delayed call per use, and a routine whose
+// frame, when it goes, starts the next one (as a wave countdown restarts itself).
+struct Reused : Behaviour {
+    std::vector<std::string> log;
+    Reused() {
+        bindMethod("Hide", [this] { log.push_back("call"); });
+    }
+    Routine later(double s) {
+        co_await wait::seconds(s);
+        log.push_back("routine");
+    }
+    struct StartsNext {
+        Reused* owner;
+        ~StartsNext() {
+            if (owner) owner->startRoutine(owner->later(0.5));
+        }
+    };
+    Routine handsOver() {
+        StartsNext next{this};
+        co_await wait::seconds(100);
+        next.owner = nullptr;
+    }
+    void use() {
+        startRoutine(later(0.5));
+        invoke("Hide", 0.5f);
+    }
+};
+
+}  // namespace
+
+// However an owner's last routines and calls ended (stopped, cancelled, run out, put away), what
+// it starts afterwards still ends when it is put away, use after use.
+TEST(Routines, WhatAReusedOwnerStartsAfterEveryKindOfEndStillEndsWhenPutAway) {
+    const std::vector<std::pair<const char*, void (*)(TestWorld&, GameObject*, Reused*)>> ends = {
+        {"stopped and cancelled", [](TestWorld&, GameObject*, Reused* r) { r->stopAllRoutines(), r->cancelInvoke(); }},
+        {"put away", [](TestWorld&, GameObject* o, Reused*) { o->setActive(false), o->setActive(true); }},
+        {"ran out", [](TestWorld& w, GameObject*, Reused*) { w.frames(40); }},
+        {"stop that starts another",
+         [](TestWorld&, GameObject*, Reused* r) {
+             r->stopAllRoutines();
+             r->startRoutine(r->handsOver());
+             r->stopAllRoutines();  // its frame starts a fresh routine as it goes
+         }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        TestWorld w;
+        GameObject* o = w->createObject("Effect");
+        auto* r = o->addComponent<Reused>();
+        for (int use = 0; use < 3; ++use) {
+            r->use();
+            end(w, o, r);
+            r->log.clear();
+            // The hand-over leaves a routine of its own; a fresh use would hide a lost one.
+            if (std::string(what) == "stop that starts another")
+                EXPECT_EQ(w->routines().count(), 1u);
+            else
+                r->use();
+            o->setActive(false);  // back to the pool
+            EXPECT_EQ(w->routines().count(), 0u);
+            EXPECT_FALSE(r->isInvoking());
+            o->setActive(true);
+            w.frames(60);
+            EXPECT_EQ(r->log, std::vector<std::string>{}) << "use " << use;
+        }
+        // A component removed while its calls are pending takes them with it.
+        r->use();
+        w->destroy(r);
+        EXPECT_EQ(w->routines().count(), 0u);
+        w.frames(60);
+    }
+}

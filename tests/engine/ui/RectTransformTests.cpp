@@ -164,11 +164,15 @@ std::vector<uint32_t> Answers(const GameObject& o) {
     };
     auto putRect = [&](std::optional<Rect> r) {
         out.push_back(r.has_value());
-        if (r) for (float v : {r->x, r->y, r->width, r->height}) put(v);
+        if (r) {
+            for (float v : {r->x, r->y, r->width, r->height}) put(v);
+        }
     };
     auto putPoint = [&](std::optional<Vector2> p) {
         out.push_back(p.has_value());
-        if (p) for (float v : {p->x, p->y}) put(v);
+        if (p) {
+            for (float v : {p->x, p->y}) put(v);
+        }
     };
     putRect(screenRect(o));
     putRect(localRect(o));
@@ -180,7 +184,22 @@ std::vector<uint32_t> Answers(const GameObject& o) {
     }
     auto map = ScreenToLocalMap::of(o);
     out.push_back(map.has_value());
-    if (map) putPoint((*map)({17.5f, 1900.25f}));
+    if (map) {
+        const auto mapped = (*map)({17.5f, 1900.25f});
+        const auto looked = screenToLocalPoint(o, {17.5f, 1900.25f});
+        putPoint(mapped);
+        EXPECT_TRUE(mapped.has_value() == looked.has_value() &&
+                    (!mapped || std::memcmp(&*mapped, &*looked, sizeof(Vector2)) == 0))
+            << "the map puts a point where the lookup does";
+    }
+    // Two rectangles from one walk: the object's and each ancestor's, and an unrelated one's.
+    for (const GameObject* up = o.parent(); up; up = up->parent()) {
+        auto both = screenRects(o, *up);
+        auto same = [](std::optional<Rect> x, std::optional<Rect> y) {
+            return x.has_value() == y.has_value() && (!x || std::memcmp(&*x, &*y, sizeof(Rect)) == 0);
+        };
+        EXPECT_TRUE(same(both.first, screenRect(o)) && same(both.second, screenRect(*up))) << up->name();
+    }
     return out;
 }
 
