@@ -176,14 +176,7 @@ Tween::~Tween() {
 // ---- sequences --------------------------------------------------------------------------------
 
 bool Tween::adopt(Tween& tween, const char* what) {
-    if (kind_ != Kind::Sequence) {
-        logWarning("tween", what, ": only a sequence takes other tweens");
-        return false;
-    }
-    if (begun_) {
-        logWarning("tween", what, ": the sequence has already begun");
-        return false;
-    }
+    if (!takesMotion(what)) return false;
     if (tween.nested_ || tween.begun_ || tween.killed_) {
         logWarning("tween", what, ": the tween already runs or belongs to a sequence");
         return false;
